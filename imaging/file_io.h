@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tessivo {
+
+using Bytes = std::vector<std::uint8_t>;
+
+bool fileExists(const std::string& path);
+// Size of a file in bytes, or -1 when it does not exist.
+std::int64_t fileSizeOf(const std::string& path);
+// Whole file; throws Error naming the file when it cannot be read.
+Bytes readFile(const std::string& path);
+// Writes through a temporary file in the same folder and a rename, so an
+// existing file survives a failed write. Throws Error naming the file.
+void writeFileAtomic(const std::string& path, const Bytes& data);
+void writeFileAtomic(const std::string& path, const std::string& data);
+// Removes a file if it exists; true when it is gone afterwards.
+bool removeFile(const std::string& path);
+
+// Path helpers on UTF-8 strings.
+std::string fileNameOf(const std::string& path);
+std::string folderOf(const std::string& path);
+// Lower-cased extension with its dot ("" when the name has no dot).
+std::string fileKindOf(const std::string& path);
+// The path with its extension (from the last dot of the name) replaced.
+std::string replaceExtension(const std::string& path, const std::string& extension);
+
+} // namespace tessivo
