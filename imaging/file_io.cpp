@@ -125,3 +125,23 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
 }
 
 } // namespace tessivo
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace tessivo {
+
+TemporaryFolder::TemporaryFolder() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/tessivo-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        throw Error("Temporärer Ordner kann nicht angelegt werden: " + reason());
+    path_ = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+} // namespace tessivo

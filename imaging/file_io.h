@@ -28,3 +28,21 @@ std::string fileKindOf(const std::string& path);
 std::string replaceExtension(const std::string& path, const std::string& extension);
 
 } // namespace tessivo
+
+namespace tessivo {
+
+// A private (0700) folder inside the system temporary folder, removed with
+// everything in it when the object goes.
+class TemporaryFolder {
+  public:
+    TemporaryFolder(); // throws Error
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    const std::string& path() const { return path_; }
+
+  private:
+    std::string path_;
+};
+
+} // namespace tessivo
