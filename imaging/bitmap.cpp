@@ -18,13 +18,6 @@ std::vector<Colour> defaultPalette(int bpp) {
     return grey;
 }
 
-int squaredDistance(Colour a, Colour b) {
-    const int dr = int(redOf(a)) - int(redOf(b));
-    const int dg = int(greenOf(a)) - int(greenOf(b));
-    const int db = int(blueOf(a)) - int(blueOf(b));
-    return dr * dr + dg * dg + db * db;
-}
-
 std::vector<Colour> colourCube() {
     std::vector<Colour> cube;
     for (unsigned b = 0; b < 6; ++b)
@@ -88,7 +81,7 @@ std::uint8_t Bitmap::nearestIndex(Colour colour) const {
     std::size_t best = 0;
     int bestDistance = 1 << 30;
     for (std::size_t i = 0; i < palette_.size(); ++i) {
-        const int d = squaredDistance(colour, palette_[i]);
+        const int d = colourDistance(colour, palette_[i]);
         if (d < bestDistance) {
             bestDistance = d;
             best = i;

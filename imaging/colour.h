@@ -14,6 +14,14 @@ constexpr unsigned redOf(Colour c) { return c & 0xFFu; }
 constexpr unsigned greenOf(Colour c) { return (c >> 8) & 0xFFu; }
 constexpr unsigned blueOf(Colour c) { return (c >> 16) & 0xFFu; }
 
+// Sum of the squared channel differences: 0 to 3 * 255 * 255.
+constexpr int colourDistance(Colour a, Colour b) {
+    const int dr = int(redOf(a)) - int(redOf(b));
+    const int dg = int(greenOf(a)) - int(greenOf(b));
+    const int db = int(blueOf(a)) - int(blueOf(b));
+    return dr * dr + dg * dg + db * db;
+}
+
 constexpr Colour kBlack = makeColour(0, 0, 0);
 constexpr Colour kWhite = makeColour(255, 255, 255);
 // Marks transparent pixels of framebuffer icons and radar frames.
