@@ -139,16 +139,16 @@ void WriteBackgroundRawPal(const Bitmap& picture, const std::string& templatePat
     }
 
     if (!ui.cancelRequested()) {
-        save(replaceExtension(templatePath, ".pal"), table.toPal(), ui);
-        save(replaceExtension(templatePath, ".raw"), raw, ui);
+        save(siblingPath(templatePath, ".pal"), table.toPal(), ui);
+        save(siblingPath(templatePath, ".raw"), raw, ui);
     }
     ui.setStatus(ui.cancelRequested() ? kCancelled : "RAW/PAL Dateien erzeugt");
     ui.setCancelRequested(false);
 }
 
 Bitmap ReadBackgroundRawPal(const std::string& templatePath, int graphicMode, Interaction& ui) {
-    const std::string rawPath = replaceExtension(templatePath, ".raw");
-    const std::string palPath = replaceExtension(templatePath, ".pal");
+    const std::string rawPath = siblingPath(templatePath, ".raw");
+    const std::string palPath = siblingPath(templatePath, ".pal");
     const auto fail = [&](const std::string& text) {
         ui.setStatus("Fehler: " + text);
         ui.setCancelRequested(true);

@@ -124,6 +124,16 @@ std::string replaceExtension(const std::string& path, const std::string& extensi
     return path.substr(0, path.size() - name.size() + dot) + extension;
 }
 
+std::string siblingPath(const std::string& path, const std::string& extension) {
+    const std::string lower = replaceExtension(path, extension);
+    std::string upperExtension = extension;
+    for (char& c : upperExtension)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    const std::string upper = replaceExtension(path, upperExtension);
+    return !fileExists(lower) && fileExists(upper) ? upper : lower;
+}
+
 } // namespace tessivo
 
 #include <cstdlib>

@@ -26,6 +26,10 @@ std::string folderOf(const std::string& path);
 std::string fileKindOf(const std::string& path);
 // The path with its extension (from the last dot of the name) replaced.
 std::string replaceExtension(const std::string& path, const std::string& extension);
+// The file beside `path` with the given lower-case extension, found as a
+// case-insensitive file system would: when only the upper-case variant
+// exists ("BILD.RAW" for ".raw"), that one; otherwise the lower-case one.
+std::string siblingPath(const std::string& path, const std::string& extension);
 
 } // namespace tessivo
 

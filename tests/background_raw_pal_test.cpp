@@ -262,3 +262,19 @@ TEST_F(BackgroundRawPal, ReaderIgnoresTheHeaderAndStopsOnCancel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BackgroundRawPal, UpperCasePairIsFoundAndReplaced) {
+    const std::string upperRaw = folder.path() + "/ALT.RAW";
+    const std::string upperPal = folder.path() + "/ALT.PAL";
+    writeFileAtomic(upperRaw, std::string("alt"));
+    writeFileAtomic(upperPal, std::string("alt"));
+    WriteBackgroundRawPal(filled(kWhite), upperRaw, 0, kCaptions[0], ui);
+    EXPECT_EQ(fileSizeOf(upperRaw), 414725);
+    EXPECT_EQ(fileSizeOf(upperPal), 768);
+    EXPECT_FALSE(fileExists(folder.path() + "/ALT.raw") || fileExists(folder.path() + "/ALT.pal"));
+    EXPECT_EQ(ReadBackgroundRawPal(upperPal, 0, ui).pixel(0, 0), kWhite);
+}
+
+} // namespace
