@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace tessivo;
+using tessivo::testing::AnswerLogin;
 using tessivo::testing::Conversation;
 using tessivo::testing::ScriptedFtpServer;
 using Lines = std::vector<std::string>;
@@ -22,17 +23,6 @@ FtpSession sessionFor(int port, const std::string& host = "127.0.0.1") {
     session.setUser("root");
     session.setPassword("kelp4");
     return session;
-}
-
-// Greeting, USER answered 230 (no password asked), TYPE I and SYST.
-void login(Conversation& c) {
-    c.say("220 ready");
-    c.hear();
-    c.say("230 welcome");
-    c.hear();
-    c.say("200 binary");
-    c.hear();
-    c.say("215 UNIX Type: L8");
 }
 
 // Runs Open against a script and returns the error text ("" when it opened).
@@ -114,7 +104,7 @@ TEST_F(FtpSessionFile, UploadsAFileThroughAWholeSession) {
 
 TEST(FtpSession, SendsNoPasswordWhenTheUserIsEnough) {
     ScriptedFtpServer server([](Conversation& c) {
-        login(c);
+        AnswerLogin(c);
         c.hear();
     });
     FtpSession session = sessionFor(server.port());
@@ -135,7 +125,7 @@ TEST(FtpSession, ReadsTheRemoteSizeOnlyFromA213Number) {
         {"213 99999999999", 99999999999},
     };
     ScriptedFtpServer server([&](Conversation& c) {
-        login(c);
+        AnswerLogin(c);
         for (const auto& [reply, size] : cases) {
             c.hear();
             c.say(reply);
@@ -229,7 +219,7 @@ TEST_F(FtpSessionFile, StoreFailsWhenTheDataConnectionNeverComes) {
     };
     for (const auto& [reply, text] : cases) {
         ScriptedFtpServer server([&](Conversation& c) {
-            login(c);
+            AnswerLogin(c);
             c.hear();
             c.say("200 port ok");
             c.hear();
@@ -253,7 +243,7 @@ TEST_F(FtpSessionFile, TakesTheDataConnectionOnlyFromTheServer) {
     const std::string local = write("logo", "the file");
     std::string stranger, server_;
     ScriptedFtpServer server([&](Conversation& c) {
-        login(c);
+        AnswerLogin(c);
         c.hear();
         c.say("200 port ok");
         c.hear();
@@ -273,7 +263,7 @@ TEST_F(FtpSessionFile, TakesTheDataConnectionOnlyFromTheServer) {
 TEST_F(FtpSessionFile, RefusesLineBreaksInArgumentsBeforeSendingThem) {
     const std::string local = write("logo", "abc");
     ScriptedFtpServer server([](Conversation& c) {
-        login(c);
+        AnswerLogin(c);
         c.hear();
     });
     FtpSession session = sessionFor(server.port());
@@ -294,7 +284,7 @@ TEST_F(FtpSessionFile, RefusesLineBreaksInArgumentsBeforeSendingThem) {
 
 TEST(FtpSession, GuardsItsStateAndTheLocalFile) {
     ScriptedFtpServer server([](Conversation& c) {
-        login(c);
+        AnswerLogin(c);
         c.hear();
     });
     FtpSession session = sessionFor(server.port());

@@ -6,6 +6,8 @@
 #include "imaging/interaction.h"
 #include "transfer/receiver_settings.h"
 
+#include <optional>
+
 namespace tessivo {
 
 // "Vorlage öffnen": everything between entering and leaving the busy state.
@@ -27,7 +29,10 @@ void RunColourCommand(Workspace& workspace, Interaction& ui, ColourCommand comma
 
 // The five items of the menu "FTP", in menu order.
 enum class UploadTarget { Shutdown, Radiomode, Scan, LogoLcd, LogoFb };
+// Enters and leaves the busy state itself, also when an error ends it.
 void RunUpload(Workspace& workspace, Interaction& ui, UploadTarget target,
                const ReceiverSettings& settings);
+// The item the "FTP Upload" button runs in a mode; none in the icon and radar modes.
+std::optional<UploadTarget> UploadTargetForMode(int mode);
 
 } // namespace tessivo

@@ -110,6 +110,16 @@ void Conversation::hangUp() {
     ::shutdown(control_, SHUT_RDWR);
 }
 
+void AnswerLogin(Conversation& c) {
+    c.say("220 ready");
+    c.hear();
+    c.say("230 welcome");
+    c.hear();
+    c.say("200 binary");
+    c.hear();
+    c.say("215 UNIX Type: L8");
+}
+
 ScriptedFtpServer::ScriptedFtpServer(Script script) {
     listener_ = boundSocket("127.0.0.1", port_);
     ::listen(listener_, 4);

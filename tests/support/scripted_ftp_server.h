@@ -31,6 +31,10 @@ class Conversation {
     std::mutex& lock_;
 };
 
+// The server side of a login: greeting, USER answered 230 (no password
+// asked), TYPE I and SYST answered 215.
+void AnswerLogin(Conversation& c);
+
 // A loopback FTP server that accepts one client and runs a script against it
 // on its own thread.
 class ScriptedFtpServer {
