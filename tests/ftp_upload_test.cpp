@@ -72,8 +72,9 @@ class FtpUpload : public ::testing::Test {
 
 TEST_F(FtpUpload, SendsABackgroundPairReplacingTheRemoteFile) {
     const std::string raw = bytesOf(414725, 1), pal = bytesOf(768, 2);
-    write(local.path(), "bild.raw", raw);
-    const std::string chosen = write(local.path(), "bild.pal", pal);
+    // Upper-case extensions, as a Windows-made pair may have them.
+    write(local.path(), "BILD.RAW", raw);
+    const std::string chosen = write(local.path(), "BILD.PAL", pal);
     write(remote.path(), "icons/shutdown.raw", bytesOf(500000, 3));
 
     upload(UploadTarget::Shutdown, chosen);
@@ -84,10 +85,10 @@ TEST_F(FtpUpload, SendsABackgroundPairReplacingTheRemoteFile) {
                                "Öffne FTP Verbindung -> DBOX2 IP 127.0.0.1",
                                "Lösche \"/icons/shutdown.raw\"",
                                "Übertrage \"/icons/shutdown.raw\"",
-                               "FTP Transfer \"bild.raw\" -> \"/icons/shutdown.raw\" erfolgreich",
+                               "FTP Transfer \"BILD.RAW\" -> \"/icons/shutdown.raw\" erfolgreich",
                                "Öffne FTP Verbindung -> DBOX2 IP 127.0.0.1",
                                "Übertrage \"/icons/shutdown.pal\"",
-                               "FTP Transfer \"bild.pal\" -> \"/icons/shutdown.pal\" erfolgreich",
+                               "FTP Transfer \"BILD.PAL\" -> \"/icons/shutdown.pal\" erfolgreich",
                            }));
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.busyEnters, 1);

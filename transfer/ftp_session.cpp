@@ -225,7 +225,11 @@ FtpReply FtpSession::command(const std::string& verb, const std::string& argumen
 
 void FtpSession::Open(int connectLimitMs) {
     if (control_.isOpen()) {
-        Close();
+        try {
+            Close();
+        } catch (const Error&) {
+            // Closed all the same; the caller learns why it was open.
+        }
         throw Error("Verbindung besteht bereits.");
     }
     checkArgument(user_, "Der Benutzername");

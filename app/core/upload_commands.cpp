@@ -81,8 +81,8 @@ void RunUpload(Workspace& workspace, Interaction& ui, UploadTarget target,
         UploadFile(ui, settings, dialog.fileName, remote, options);
         return;
     }
-    const std::string raw = replaceExtension(dialog.fileName, ".raw");
-    const std::string pal = replaceExtension(dialog.fileName, ".pal");
+    const std::string raw = siblingPath(dialog.fileName, ".raw");
+    const std::string pal = siblingPath(dialog.fileName, ".pal");
     const bool haveRaw = fileExists(raw), havePal = fileExists(pal);
     if (haveRaw && havePal) {
         UploadFile(ui, settings, raw, remote + ".raw", options);
