@@ -5,7 +5,9 @@
 #include "transfer/socket_error.h"
 
 #include <cerrno>
+#include <chrono>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace tessivo;
 using tessivo::testing::AnswerLogin;
@@ -165,6 +167,14 @@ TEST(FtpSession, FailedOpenReportsTheReasonAndClosesTheConnection) {
              c.hear();
          },
          "no binary here\r\n"},
+        // A greeting that goes on and on, one line at a time.
+        {[](Conversation& c) {
+             for (int i = 0; i < 30; ++i) {
+                 c.say("220-still talking");
+                 std::this_thread::sleep_for(std::chrono::milliseconds(25));
+             }
+         },
+         "Zeitüberschreitung: Der Server antwortet nicht."},
         // A server that never answers.
         {[](Conversation& c) {
              c.say("220 ready");

@@ -150,7 +150,7 @@ void FtpSession::requireOpen() const {
         throw Error("Nicht verbunden");
 }
 
-std::string FtpSession::readLine() {
+std::string FtpSession::readLine(const Deadline& deadline) {
     for (;;) {
         const std::size_t end = inbox_.find('\n');
         if (end != std::string::npos) {
@@ -170,8 +170,7 @@ std::string FtpSession::readLine() {
         char buffer[4096];
         std::size_t received = 0;
         try {
-            received = control_.receiveSome(buffer, sizeof buffer, Deadline(options_.waitLimitMs),
-                                            kReplyTimeout);
+            received = control_.receiveSome(buffer, sizeof buffer, deadline, kReplyTimeout);
         } catch (const Error& error) {
             fail(error.what());
         }
@@ -183,12 +182,14 @@ std::string FtpSession::readLine() {
 
 FtpReply FtpSession::readReply() {
     requireOpen();
-    std::vector<std::string> raw{readLine()};
+    // One bound for the whole reply, so that endless continuation lines end too.
+    const Deadline deadline(options_.waitLimitMs);
+    std::vector<std::string> raw{readLine(deadline)};
     const std::string first = raw.front();
     if (first.size() > 3 && first[3] == '-') {
         const std::string end = first.substr(0, 3) + " ";
         for (;;) {
-            raw.push_back(readLine());
+            raw.push_back(readLine(deadline));
             const std::string& line = raw.back();
             if (line.size() < 4 || equalsIgnoringCase(line.substr(0, 4), end))
                 break;
@@ -283,11 +284,11 @@ TcpSocket FtpSession::acceptDataConnection(TcpSocket& listener) {
         // A reply before the data connection means the server gave up on it.
         if (waits[1].revents)
             throw Error(withoutPassword(readReply().text()));
-        if (waits[0].revents & POLLIN) {
+        if (waits[0].revents) {
             sockaddr_in peer{};
             TcpSocket data = listener.accept(peer);
             // Only the server we talk to may deliver the file's connection.
-            if (peer.sin_addr.s_addr == server.s_addr)
+            if (data.isOpen() && peer.sin_addr.s_addr == server.s_addr)
                 return data;
         }
     }

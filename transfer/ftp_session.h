@@ -52,7 +52,7 @@ class FtpSession {
     const std::string& systemDescription() const { return system_; }
 
   private:
-    std::string readLine();
+    std::string readLine(const Deadline& deadline);
     FtpReply readReply();
     FtpReply expect(FtpReply reply, std::initializer_list<int> accepted) const;
     FtpReply command(const std::string& verb, const std::string& argument,

@@ -117,7 +117,7 @@ TcpSocket TcpSocket::accept(sockaddr_in& peer) {
     socklen_t length = sizeof peer;
     const int fd =
         ::accept4(fd_, reinterpret_cast<sockaddr*>(&peer), &length, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0 && errno != EAGAIN && errno != ECONNABORTED && errno != EINTR)
         ThrowSocketError(errno);
     return TcpSocket(fd);
 }

@@ -41,7 +41,8 @@ class TcpSocket {
     static TcpSocket connect(const sockaddr_in& peer, int limitMs);
     // Listens on the given local address; the system picks the port.
     static TcpSocket listen(in_addr local, int backlog);
-    // Accepts one waiting connection (the listener must be readable).
+    // Accepts a waiting connection; a closed socket when none is waiting
+    // after all (the client gave up meanwhile).
     TcpSocket accept(sockaddr_in& peer);
 
     sockaddr_in localAddress() const;
