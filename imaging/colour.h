@@ -10,9 +10,15 @@ using Colour = std::uint32_t;
 constexpr Colour makeColour(unsigned r, unsigned g, unsigned b) {
     return (r & 0xFFu) | ((g & 0xFFu) << 8) | ((b & 0xFFu) << 16);
 }
-constexpr unsigned redOf(Colour c) { return c & 0xFFu; }
-constexpr unsigned greenOf(Colour c) { return (c >> 8) & 0xFFu; }
-constexpr unsigned blueOf(Colour c) { return (c >> 16) & 0xFFu; }
+constexpr unsigned redOf(Colour c) {
+    return c & 0xFFu;
+}
+constexpr unsigned greenOf(Colour c) {
+    return (c >> 8) & 0xFFu;
+}
+constexpr unsigned blueOf(Colour c) {
+    return (c >> 16) & 0xFFu;
+}
 
 // Sum of the squared channel differences: 0 to 3 * 255 * 255.
 constexpr int colourDistance(Colour a, Colour b) {

@@ -12,7 +12,9 @@ namespace tessivo {
 
 namespace {
 
-std::string reason() { return std::strerror(errno); }
+std::string reason() {
+    return std::strerror(errno);
+}
 
 bool writeAll(int fd, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
@@ -70,11 +72,12 @@ void writeFileAtomic(const std::string& path, const Bytes& data) {
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
         throw Error("In \"" + path + "\" kann nicht geschrieben werden: " + reason());
-    ::fchmod(fd, 0644 & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return mask;
-    }());
+    ::fchmod(
+        fd, 0644 & ~[] {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            return mask;
+        }());
     const bool ok = writeAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
     const std::string why = ok ? std::string() : reason();
     if (::close(fd) != 0 || !ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
