@@ -26,7 +26,8 @@ TEST(Bitmap, PixelAccessRoundTripsInEveryFormat) {
 
 TEST(Bitmap, ConversionKeepsColoursThatFitAPalette) {
     Bitmap b(4, 1, 24);
-    const Colour colours[] = {makeColour(1, 2, 3), kWhite, makeColour(1, 2, 3), makeColour(9, 8, 7)};
+    const Colour colours[] = {makeColour(1, 2, 3), kWhite, makeColour(1, 2, 3),
+                              makeColour(9, 8, 7)};
     for (int x = 0; x < 4; ++x)
         b.setPixel(x, 0, colours[x]);
     const Bitmap eight = b.converted(8);
