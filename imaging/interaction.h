@@ -39,6 +39,9 @@ class Interaction {
     // The chosen path, or nothing when the user cancelled.
     virtual std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) = 0;
     virtual std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) = 0;
+    // Opens a document with the desktop's associated program; the outcome is not
+    // reported. Front ends without a desktop do nothing.
+    virtual void openWithDefaultProgram(const std::string& /*path*/) {}
 };
 
 } // namespace tessivo

@@ -16,6 +16,7 @@ class FakeInteraction : public Interaction {
     std::vector<std::string> labels;       // every template-label text
     std::vector<std::string> messages;     // "caption|text" of message boxes
     std::vector<std::string> questions;    // "caption|text" of yes/no boxes
+    std::vector<std::string> opened;       // documents handed to the desktop
     std::vector<FileDialogRequest> openRequests, saveRequests;
     std::vector<int> pauses;
     int eventPumps = 0;
@@ -69,6 +70,7 @@ class FakeInteraction : public Interaction {
         saveRequests.push_back(request);
         return next(saveAnswers);
     }
+    void openWithDefaultProgram(const std::string& path) override { opened.push_back(path); }
 
   private:
     static std::optional<std::string> next(std::deque<std::optional<std::string>>& answers) {
