@@ -70,35 +70,34 @@ void checkArgument(const std::string& value, const char* what) {
                     " enthält ein unzulässiges Zeichen (Zeilenumbruch oder Nullzeichen).");
 }
 
-// "LOCALHOST", four dotted decimal numbers 0..255, or a name to look up.
+// Four dot-separated decimal numbers 0..255, or nothing.
+std::optional<in_addr> dottedAddress(const std::string& host) {
+    std::uint32_t value = 0;
+    std::size_t start = 0;
+    for (int part = 0; part < 4; ++part) {
+        const std::size_t end = part < 3 ? host.find('.', start) : host.size();
+        if (end == std::string::npos || end - start > 3)
+            return std::nullopt;
+        const auto number = parseNumber<unsigned>(host.substr(start, end - start));
+        if (!number || *number > 255)
+            return std::nullopt;
+        value = value << 8 | *number;
+        start = end + 1;
+    }
+    in_addr address{};
+    address.s_addr = htonl(value);
+    return address;
+}
+
+// "LOCALHOST", four dotted decimal numbers, or a name to look up.
 in_addr resolveHost(const std::string& host) {
     in_addr address{};
     if (equalsIgnoringCase(host, "localhost")) {
         address.s_addr = htonl(INADDR_LOOPBACK);
         return address;
     }
-    std::uint32_t value = 0;
-    int parts = 0;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t dot = host.find('.', start);
-        const std::string part = host.substr(start, dot == std::string::npos ? dot : dot - start);
-        const auto number =
-            part.size() <= 3 && part.find_first_not_of("0123456789") == std::string::npos
-                ? parseNumber<unsigned>(part)
-                : std::nullopt;
-        if (!number || *number > 255)
-            break;
-        value = value << 8 | *number;
-        ++parts;
-        if (dot == std::string::npos)
-            break;
-        start = dot + 1;
-    }
-    if (parts == 4 && std::count(host.begin(), host.end(), '.') == 3) {
-        address.s_addr = htonl(value);
-        return address;
-    }
+    if (const auto dotted = dottedAddress(host))
+        return *dotted;
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
