@@ -1,7 +1,42 @@
 #include "app/core/commands.h"
+#include "imaging/bmp_codec.h"
 
 namespace tessivo {
 
-void ExportBitmap(Workspace&, Interaction&) {}
+namespace {
+
+// Leaves the busy state on every way out, errors included.
+class BusyScope {
+  public:
+    explicit BusyScope(Interaction& ui) : ui_(ui) { ui_.enterBusyState(); }
+    ~BusyScope() { ui_.leaveBusyState(); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+  private:
+    Interaction& ui_;
+};
+
+} // namespace
+
+void ExportBitmap(Workspace& workspace, Interaction& ui) {
+    if (workspace.templatePath.empty() || workspace.workBitmap.empty())
+        return;
+    const BusyScope busy(ui);
+    DialogMemory& memory = workspace.saveDialog;
+    if (memory.initialFolder.empty())
+        memory.initialFolder = workspace.programFolder;
+    const auto chosen =
+        ui.chooseSaveFile({"Vorlage als Bitmap exportieren", "Bitmap (*.bmp)|*.bmp;",
+                           memory.initialFolder, memory.fileName, ".bmp"});
+    if (!chosen) {
+        ui.setStatus("");
+        return;
+    }
+    memory.fileName = *chosen;
+    saveBmpFile(*chosen, workspace.workBitmap);
+    ui.setStatus(fileExists(*chosen) ? "Bitmap \"" + *chosen + "\" exportiert"
+                                     : "Fehler: Vorlage konnte nicht als Bitmap exportiert werden");
+}
 
 } // namespace tessivo
