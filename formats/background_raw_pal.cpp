@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace tessivo {
 
@@ -82,6 +83,71 @@ std::uint8_t UnscalePercent(std::uint8_t channel, int percent) {
     return static_cast<std::uint8_t>(std::clamp(channel * 100 / percent, 0, 255));
 }
 
+std::optional<BackgroundFiles> EncodeBackgroundRawPal(const Bitmap& picture, int graphicMode,
+                                                      Interaction& ui) {
+    const StoredColour stored(picture, graphicMode);
+
+    // Colour survey: first-seen order, surplus colours dropped. The table does
+    // not change afterwards, so each pixel's position is kept for the pixel pass
+    // (kEntries for a dropped colour).
+    PaletteTable table;
+    bool dropped = false;
+    std::vector<std::uint16_t> positions(kBackgroundWidth * kBackgroundHeight);
+    Colour previous = stored.at(0, 0);
+    int position = PaletteTable::kEntries + 1; // nothing looked up yet
+    for (int y = 0; y < kBackgroundHeight; ++y)
+        for (int x = 0; x < kBackgroundWidth; ++x) {
+            ui.processEvents();
+            if (ui.cancelRequested())
+                break;
+            const Colour c = stored.at(x, y);
+            if (c != previous || position > PaletteTable::kEntries) {
+                position = table.find(c);
+                if (position == PaletteTable::kEntries) {
+                    if (table.add(c)) {
+                        position = table.count() - 1;
+                        ui.setStatus("Erzeuge PAL Datei mit " + std::to_string(table.count()) +
+                                     " Farben");
+                    } else {
+                        dropped = true;
+                    }
+                }
+                previous = c;
+            }
+            positions[static_cast<std::size_t>(y) * kBackgroundWidth + x] =
+                static_cast<std::uint16_t>(position);
+        }
+    if (ui.cancelRequested())
+        return std::nullopt;
+    if (dropped)
+        ui.setStatus("Fehler: Mehr als die max. 256 erlaubten Farben in der Vorlage -> "
+                     "verwerfe überzählige Farben");
+    ui.processEvents();
+    ui.pause(kPauseMs);
+
+    // Pixel pass. A dropped colour has no position (256): the offset wraps it
+    // onto the shifted position 0, without offset it is clamped to 255.
+    const int offset = indexOffsetOf(graphicMode);
+    Bytes raw;
+    raw.reserve(kBackgroundRawSize);
+    RawImageHeader{kBackgroundWidth, kBackgroundHeight, 255}.appendTo(raw);
+    for (int y = 0; y < kBackgroundHeight; ++y) {
+        ui.setStatus("Erzeuge RAW Datei mit " + std::to_string(y * kBackgroundWidth) + " Pixeln");
+        for (int x = 0; x < kBackgroundWidth; ++x) {
+            ui.processEvents();
+            if (ui.cancelRequested())
+                break;
+            int p = positions[static_cast<std::size_t>(y) * kBackgroundWidth + x];
+            if (offset)
+                p = (p + offset) % 256;
+            raw.push_back(static_cast<std::uint8_t>(std::min(p, 255)));
+        }
+    }
+    if (ui.cancelRequested())
+        return std::nullopt;
+    return BackgroundFiles{table.toPal(), std::move(raw)};
+}
+
 void WriteBackgroundRawPal(const Bitmap& picture, const std::string& templatePath, int graphicMode,
                            const std::string& caption, Interaction& ui) {
     if (!fileExists(templatePath) || picture.empty())
@@ -91,56 +157,9 @@ void WriteBackgroundRawPal(const Bitmap& picture, const std::string& templatePat
     ui.processEvents();
     ui.pause(kPauseMs);
 
-    const StoredColour stored(picture, graphicMode);
-
-    // Colour survey: first-seen order, surplus colours dropped.
-    PaletteTable table;
-    bool dropped = false;
-    for (int y = 0; y < kBackgroundHeight; ++y)
-        for (int x = 0; x < kBackgroundWidth; ++x) {
-            ui.processEvents();
-            if (ui.cancelRequested())
-                break;
-            const Colour c = stored.at(x, y);
-            if (table.find(c) != PaletteTable::kEntries)
-                continue;
-            if (table.add(c))
-                ui.setStatus("Erzeuge PAL Datei mit " + std::to_string(table.count()) + " Farben");
-            else
-                dropped = true;
-        }
-
-    Bytes raw;
-    if (!ui.cancelRequested()) {
-        if (dropped)
-            ui.setStatus("Fehler: Mehr als die max. 256 erlaubten Farben in der Vorlage -> "
-                         "verwerfe überzählige Farben");
-        ui.processEvents();
-        ui.pause(kPauseMs);
-
-        // Pixel pass. A dropped colour has no position (256): the offset wraps
-        // it onto the shifted position 0, without offset it is clamped to 255.
-        const int offset = indexOffsetOf(graphicMode);
-        raw.reserve(kBackgroundRawSize);
-        RawImageHeader{kBackgroundWidth, kBackgroundHeight, 255}.appendTo(raw);
-        for (int y = 0; y < kBackgroundHeight; ++y) {
-            ui.setStatus("Erzeuge RAW Datei mit " + std::to_string(y * kBackgroundWidth) +
-                         " Pixeln");
-            for (int x = 0; x < kBackgroundWidth; ++x) {
-                ui.processEvents();
-                if (ui.cancelRequested())
-                    break;
-                int p = table.find(stored.at(x, y));
-                if (offset)
-                    p = (p + offset) % 256;
-                raw.push_back(static_cast<std::uint8_t>(std::min(p, 255)));
-            }
-        }
-    }
-
-    if (!ui.cancelRequested()) {
-        save(siblingPath(templatePath, ".pal"), table.toPal(), ui);
-        save(siblingPath(templatePath, ".raw"), raw, ui);
+    if (const auto files = EncodeBackgroundRawPal(picture, graphicMode, ui)) {
+        save(siblingPath(templatePath, ".pal"), files->pal, ui);
+        save(siblingPath(templatePath, ".raw"), files->raw, ui);
     }
     ui.setStatus(ui.cancelRequested() ? kCancelled : "RAW/PAL Dateien erzeugt");
     ui.setCancelRequested(false);

@@ -9,7 +9,10 @@
 #include "imaging/bitmap.h"
 #include "imaging/interaction.h"
 
+#include "imaging/file_io.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace tessivo {
@@ -21,6 +24,15 @@ constexpr std::int64_t kBackgroundRawSize = 5 + kBackgroundWidth * kBackgroundHe
 // Trunc(c * percent / 100) and Trunc(c * 100 / percent), exact, clamped to 0..255.
 std::uint8_t ScalePercent(std::uint8_t channel, int percent);
 std::uint8_t UnscalePercent(std::uint8_t channel, int percent);
+
+// The two passes of the writer (colour survey, then pixels) with their
+// status texts and cancel points; nothing when the user cancelled.
+struct BackgroundFiles {
+    Bytes pal;
+    Bytes raw;
+};
+std::optional<BackgroundFiles> EncodeBackgroundRawPal(const Bitmap& picture, int graphicMode,
+                                                      Interaction& ui);
 
 // Writes "<template>.pal" and "<template>.raw" from the picture for mode 0, 1
 // or 2 (`caption` is the mode's caption). Does nothing without a template file
