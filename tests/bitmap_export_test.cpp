@@ -2,24 +2,18 @@
 #include "imaging/bmp_codec.h"
 #include "imaging/error.h"
 #include "imaging/file_io.h"
-#include "support/fake_interaction.h"
+#include "support/workspace_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace tessivo;
-using tessivo::testing::FakeInteraction;
 
 namespace {
 
-class BitmapExport : public ::testing::Test {
+class BitmapExport : public tessivo::testing::WorkspaceTest {
   protected:
-    TemporaryFolder folder;
-    Workspace workspace;
-    FakeInteraction ui;
-
     void SetUp() override {
-        workspace.programFolder = folder.path();
-        workspace.templatePath = folder.path() + "/vorlage.jpg";
+        workspace.templatePath = pathOf("vorlage.jpg");
         workspace.workBitmap = Bitmap(720, 576, 8);
         workspace.workBitmap.setPalette({kBlack, makeColour(10, 200, 30)});
         workspace.workBitmap.row(5)[7] = 1;
@@ -32,7 +26,7 @@ TEST_F(BitmapExport, DoesNothingWithoutATemplate) {
     Workspace failedLoad = workspace;
     failedLoad.workBitmap = Bitmap();
     for (Workspace* w : {&cleared, &failedLoad}) {
-        ui.saveAnswers.push_back(folder.path() + "/x.bmp");
+        ui.saveAnswers.push_back(pathOf("x.bmp"));
         ExportBitmap(*w, ui);
     }
     EXPECT_EQ(ui.busyEnters, 0);
@@ -55,7 +49,7 @@ TEST_F(BitmapExport, CancelledDialogEmptiesTheStatusLine) {
 }
 
 TEST_F(BitmapExport, ReplacesAnExistingFileWithThePicture) {
-    const std::string path = folder.path() + "/export.bmp";
+    const std::string path = pathOf("export.bmp");
     writeFileAtomic(path, std::string("alte Datei"));
     workspace.saveDialog.initialFolder = "/woanders";
     ui.saveAnswers.push_back(path);
@@ -63,7 +57,7 @@ TEST_F(BitmapExport, ReplacesAnExistingFileWithThePicture) {
     EXPECT_EQ(loadBmpFile(path), workspace.workBitmap);
     EXPECT_EQ(ui.status(), "Bitmap \"" + path + "\" exportiert");
     EXPECT_EQ(ui.saveRequests[0].initialFolder, "/woanders");
-    EXPECT_EQ(workspace.templatePath, folder.path() + "/vorlage.jpg");
+    EXPECT_EQ(workspace.templatePath, pathOf("vorlage.jpg"));
     EXPECT_FALSE(ui.busy);
 
     ui.saveAnswers.push_back(path);
@@ -72,7 +66,7 @@ TEST_F(BitmapExport, ReplacesAnExistingFileWithThePicture) {
 }
 
 TEST_F(BitmapExport, UnwritablePathRaisesAndLeavesTheBusyState) {
-    ui.saveAnswers.push_back(folder.path() + "/gibt/es/nicht.bmp");
+    ui.saveAnswers.push_back(pathOf("gibt/es/nicht.bmp"));
     EXPECT_THROW(ExportBitmap(workspace, ui), Error);
     EXPECT_EQ(ui.busyEnters, 1);
     EXPECT_EQ(ui.busyLeaves, 1);

@@ -4,8 +4,8 @@
 #include "imaging/error.h"
 #include "imaging/file_io.h"
 #include "imaging/jpeg_codec.h"
-#include "support/fake_interaction.h"
 #include "support/image_magick.h"
+#include "support/workspace_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -36,18 +36,8 @@ Bitmap manyColours(int bitsPerPixel) {
     return picture.converted(bitsPerPixel);
 }
 
-class TemplateLoading : public ::testing::Test {
+class TemplateLoading : public tessivo::testing::WorkspaceTest {
   protected:
-    TemporaryFolder folder;
-    Workspace workspace;
-    FakeInteraction ui;
-
-    void SetUp() override {
-        workspace.programFolder = folder.path();
-        workspace.tempFolder = folder.path();
-    }
-    std::string pathOf(const std::string& name) const { return folder.path() + "/" + name; }
-
     // Loads `path` in `mode` with a fresh fake window.
     void load(int mode, const std::string& path) {
         workspace.graphicMode = mode;
