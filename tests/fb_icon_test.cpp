@@ -3,6 +3,7 @@
 #include "imaging/fb4bit_palette.h"
 #include "imaging/file_io.h"
 #include "support/fake_interaction.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,7 @@ namespace tessivo {
 namespace {
 
 using testing::FakeInteraction;
-
-Bitmap Row(std::initializer_list<Colour> pixels) {
-    Bitmap picture(static_cast<int>(pixels.size()), 1, 32);
-    int x = 0;
-    for (const Colour c : pixels)
-        picture.setPixel(x++, 0, c);
-    return picture;
-}
+using testing::RowOf;
 
 class FbIcon : public ::testing::Test {
   protected:
@@ -43,23 +37,23 @@ TEST_F(FbIcon, TransparentIndexAndBytes) {
         const char* transparency;
     } cases[] = {
         {"red, transparent",
-         Row({red, kTransparencyColour}),
+         RowOf({red, kTransparencyColour}),
          {2, 0, 1, 0, 0, 0x10},
          "Palette mit 2 Farben berechnet",
          "Transparenzfarbe 1"},
         {"black, transparent",
-         Row({kBlack, kTransparencyColour}),
+         RowOf({kBlack, kTransparencyColour}),
          {2, 0, 1, 0, 1, 0x01},
          "Palette mit 2 Farben berechnet",
          "Transparenzfarbe 2"},
         // Without the transparency colour the header still names the first free index.
         {"black, red",
-         Row({kBlack, red}),
+         RowOf({kBlack, red}),
          {2, 0, 1, 0, 2, 0x01},
          "Palette mit 2 Farben berechnet",
          "Transparenzfarbe 3"},
         {"near colours",
-         Row({makeColour(200, 0, 0), makeColour(190, 190, 190)}),
+         RowOf({makeColour(200, 0, 0), makeColour(190, 190, 190)}),
          {2, 0, 1, 0, 0, 0x10},
          "Palette mit 2 Farben berechnet",
          "Transparenzfarbe 1"},
@@ -70,7 +64,7 @@ TEST_F(FbIcon, TransparentIndexAndBytes) {
          "Transparenzfarbe 0"},
         // Odd width: one more column, the transparent index.
         {"odd width",
-         Row({red, kBlack, red}),
+         RowOf({red, kBlack, red}),
          {4, 0, 1, 0, 2, 0x10, 0x12},
          "Palette mit 2 Farben berechnet",
          "Transparenzfarbe 3"},
@@ -96,7 +90,7 @@ TEST_F(FbIcon, WriterFailures) {
     // A stop during the colour survey writes nothing and keeps the older file.
     writeFileAtomic(iconPath, std::string("older"));
     ui.onPump = [&](int pump) { ui.cancel = pump == 3; };
-    Write(Row({kBlack, kWhite, kBlack, kWhite}));
+    Write(RowOf({kBlack, kWhite, kBlack, kWhite}));
     EXPECT_EQ(ui.status(), "Abbruch durch Benutzer");
     EXPECT_TRUE(ui.cancel);
     EXPECT_EQ(readFile(iconPath), Bytes({'o', 'l', 'd', 'e', 'r'}));
@@ -118,7 +112,8 @@ TEST_F(FbIcon, ReaderShowsTransparentPixelsInTheTransparencyColour) {
 }
 
 TEST_F(FbIcon, OddWidthRoundTrip) {
-    const Bitmap picture = Row({makeColour(255, 0, 0), kTransparencyColour, makeColour(0, 0, 255)});
+    const Bitmap picture =
+        RowOf({makeColour(255, 0, 0), kTransparencyColour, makeColour(0, 0, 255)});
     Write(picture);
     const Bitmap back = ReadFbIconRaw(iconPath, ui);
     ASSERT_EQ(back.width(), 4);

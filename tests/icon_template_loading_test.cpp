@@ -7,6 +7,7 @@
 #include "imaging/fb4bit_palette.h"
 #include "imaging/jpeg_codec.h"
 #include "support/fake_interaction.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -18,6 +19,7 @@
 namespace tessivo {
 namespace {
 
+using testing::ColoursOf;
 using testing::FakeInteraction;
 
 constexpr Colour kRed = makeColour(255, 0, 0);
@@ -57,14 +59,6 @@ void SavePngWithTransparentRed(const std::string& path, const Bitmap& picture) {
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     std::fclose(file);
-}
-
-std::set<Colour> ColoursOf(const Bitmap& picture) {
-    std::set<Colour> colours;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            colours.insert(picture.pixel(x, y));
-    return colours;
 }
 
 bool OnlyFrom(const std::set<Colour>& colours, const std::vector<Colour>& allowed) {

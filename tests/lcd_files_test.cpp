@@ -4,6 +4,8 @@
 #include "formats/lcd_logo.h"
 #include "imaging/error.h"
 #include "support/fake_interaction.h"
+#include "support/image_magick.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -15,17 +17,7 @@ namespace tessivo {
 namespace {
 
 using testing::FakeInteraction;
-
-Bitmap Picture(int width, int height, std::initializer_list<Colour> pixels, Colour rest = kBlack) {
-    Bitmap picture(width, height, 24);
-    picture.fill(rest);
-    int i = 0;
-    for (const Colour c : pixels) {
-        picture.setPixel(i % width, i / width, c);
-        ++i;
-    }
-    return picture;
-}
+using testing::PictureOf;
 
 std::string Output(const std::string& command) {
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
@@ -56,9 +48,9 @@ TEST(BitStrings, ConvertBothWays) {
 TEST_F(LcdFiles, LogoBytesFollowThePackedColourValue) {
     // Blue outweighs red and green: (0,0,255) is white, (255,255,0) black.
     const Bitmap picture =
-        Picture(120, 64,
-                {makeColour(0, 0, 255), makeColour(255, 255, 0), makeColour(255, 0, 0), kWhite,
-                 makeColour(128, 128, 128), makeColour(127, 127, 127)});
+        PictureOf(120, 64,
+                  {makeColour(0, 0, 255), makeColour(255, 255, 0), makeColour(255, 0, 0), kWhite,
+                   makeColour(128, 128, 128), makeColour(127, 127, 127)});
     writeFileAtomic(folder.path() + "/boot_logo-lcd", std::string("older file"));
     WriteLcdLogo(picture, templatePath, ui);
 
@@ -74,7 +66,7 @@ TEST_F(LcdFiles, LogoBytesFollowThePackedColourValue) {
 }
 
 TEST_F(LcdFiles, LogoWriterTakesPixelsBeyondASmallerPictureAsWhite) {
-    WriteLcdLogo(Picture(1, 1, {kBlack}), templatePath, ui);
+    WriteLcdLogo(PictureOf(1, 1, {kBlack}), templatePath, ui);
     const Bytes file = readFile(folder.path() + "/boot_logo-lcd");
     ASSERT_EQ(file.size(), 7680u);
     EXPECT_EQ(file[0], 0x00);
@@ -83,7 +75,7 @@ TEST_F(LcdFiles, LogoWriterTakesPixelsBeyondASmallerPictureAsWhite) {
 
 TEST_F(LcdFiles, LogoWriterDoesNothingWithoutTemplateOrPicture) {
     WriteLcdLogo(Bitmap(), templatePath, ui);
-    WriteLcdLogo(Picture(120, 64, {}), folder.path() + "/missing.bmp", ui);
+    WriteLcdLogo(PictureOf(120, 64, {}), folder.path() + "/missing.bmp", ui);
     EXPECT_TRUE(ui.statuses.empty());
     EXPECT_FALSE(fileExists(folder.path() + "/boot_logo-lcd"));
     EXPECT_FALSE(fileExists(folder.path() + "/missing_logo-lcd"));
@@ -92,7 +84,7 @@ TEST_F(LcdFiles, LogoWriterDoesNothingWithoutTemplateOrPicture) {
 TEST_F(LcdFiles, CancelledLogoKeepsTheOlderFile) {
     writeFileAtomic(folder.path() + "/boot_logo-lcd", std::string("older file"));
     ui.onPump = [&](int pump) { ui.cancel = pump == 500; };
-    WriteLcdLogo(Picture(120, 64, {}), templatePath, ui);
+    WriteLcdLogo(PictureOf(120, 64, {}), templatePath, ui);
     EXPECT_EQ(readFile(folder.path() + "/boot_logo-lcd"),
               Bytes({'o', 'l', 'd', 'e', 'r', ' ', 'f', 'i', 'l', 'e'}));
     EXPECT_EQ(ui.status(), "Abbruch durch Benutzer");
@@ -123,7 +115,7 @@ TEST_F(LcdFiles, LogoReaderDecidesOnTheTopBitAndRefusesOtherSizes) {
 }
 
 TEST_F(LcdFiles, LogoRoundTrip) {
-    Bitmap picture = Picture(120, 64, {}, kWhite);
+    Bitmap picture = PictureOf(120, 64, {}, kWhite);
     picture.setPixel(5, 7, kBlack);
     picture.setPixel(119, 63, kBlack);
     WriteLcdLogo(picture, templatePath, ui);
@@ -142,12 +134,12 @@ struct IconCase {
 TEST_F(LcdFiles, IconRawBytes) {
     const Colour grey = makeColour(100, 100, 100);
     const IconCase cases[] = {
-        {"white, black", Picture(2, 1, {kWhite, kBlack}), {2, 0, 1, 0, 0, 0x10}},
-        {"4 x 2 black", Picture(4, 2, {}), {4, 0, 2, 0, 0, 0, 0, 0, 0}},
-        {"grey is not black", Picture(2, 1, {grey, kBlack}), {2, 0, 1, 0, 0, 0x10}},
+        {"white, black", PictureOf(2, 1, {kWhite, kBlack}), {2, 0, 1, 0, 0, 0x10}},
+        {"4 x 2 black", PictureOf(4, 2, {}), {4, 0, 2, 0, 0, 0, 0, 0, 0}},
+        {"grey is not black", PictureOf(2, 1, {grey, kBlack}), {2, 0, 1, 0, 0, 0x10}},
         // An odd width gets a black column on the right and the even width in the header.
         {"3 x 2 padded",
-         Picture(3, 2, {kWhite, kBlack, kWhite, kBlack, kWhite, kBlack}),
+         PictureOf(3, 2, {kWhite, kBlack, kWhite, kBlack, kWhite, kBlack}),
          {4, 0, 2, 0, 0, 0x10, 0x10, 0x01, 0x00}},
     };
     for (const IconCase& c : cases) {
@@ -162,7 +154,7 @@ TEST_F(LcdFiles, IconRawWriterWithoutPictureOrPathSetsTheFlag) {
     WriteLcdIconRaw(Bitmap(), templatePath, ui);
     EXPECT_TRUE(ui.cancel);
     ui.cancel = false;
-    WriteLcdIconRaw(Picture(2, 1, {}), "", ui);
+    WriteLcdIconRaw(PictureOf(2, 1, {}), "", ui);
     EXPECT_TRUE(ui.cancel);
     EXPECT_TRUE(ui.statuses.empty());
 }
@@ -182,7 +174,7 @@ TEST_F(LcdFiles, IconRawReaderUsesTheTransparentIndexAsBlack) {
 }
 
 TEST_F(LcdFiles, OddWidthIconRoundTrip) {
-    const Bitmap picture = Picture(3, 2, {kWhite, kBlack, kWhite, kBlack, kWhite, kWhite});
+    const Bitmap picture = PictureOf(3, 2, {kWhite, kBlack, kWhite, kBlack, kWhite, kWhite});
     WriteLcdIconRaw(picture, templatePath, ui);
     const Bitmap back = ReadLcdIconRaw(folder.path() + "/boot_lcd.raw", ui);
     ASSERT_EQ(back.width(), 4);
@@ -219,8 +211,9 @@ TEST_F(LcdFiles, IconRawReaderStopsOnCancelAndRefusesDamagedFiles) {
 }
 
 TEST_F(LcdFiles, IconPngHasOnlyTheFourChunksAndTheTwoColourPalette) {
+    REQUIRE_IMAGE_MAGICK();
     // Grey (100,100,100) is black here although the RAW icon counts it as lit.
-    Bitmap picture = Picture(120, 64, {}, kWhite);
+    Bitmap picture = PictureOf(120, 64, {}, kWhite);
     picture.setPixel(0, 0, kBlack);
     picture.setPixel(1, 0, makeColour(100, 100, 100));
     picture.setPixel(2, 0, makeColour(0, 0, 128));
@@ -257,12 +250,14 @@ TEST_F(LcdFiles, IconPngHasOnlyTheFourChunksAndTheTwoColourPalette) {
     EXPECT_EQ(list.find_first_not_of("0 \n"), std::string::npos) << list;
     EXPECT_EQ(std::count(list.begin(), list.end(), '0'), 64);
 
-    const std::string pixels = Output("convert '" + path + "' -depth 8 txt:- 2>&1");
-    EXPECT_NE(pixels.find("0,0: (0,0,0)"), std::string::npos) << pixels.substr(0, 400);
-    EXPECT_NE(pixels.find("1,0: (0,0,0)"), std::string::npos);
-    EXPECT_NE(pixels.find("2,0: (255,255,255)"), std::string::npos);
-    EXPECT_NE(pixels.find("3,0: (255,255,255)"), std::string::npos);
-    EXPECT_NE(pixels.find("119,63: (0,0,0)"), std::string::npos);
+    const testing::RgbPixels pixels = testing::readWithImageMagick(path);
+    ASSERT_EQ(pixels.width, 120);
+    ASSERT_EQ(pixels.height, 64);
+    EXPECT_EQ(pixels.at(0, 0), kBlack);
+    EXPECT_EQ(pixels.at(1, 0), kBlack);
+    EXPECT_EQ(pixels.at(2, 0), kWhite);
+    EXPECT_EQ(pixels.at(3, 0), kWhite);
+    EXPECT_EQ(pixels.at(119, 63), kBlack);
 }
 
 TEST_F(LcdFiles, IconPngWriterNeedsAPicture) {
