@@ -8,6 +8,7 @@
 #include "imaging/jpeg_codec.h"
 #include "support/fake_interaction.h"
 #include "support/pictures.h"
+#include "support/workspace_fixture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
@@ -67,15 +68,9 @@ bool OnlyFrom(const std::set<Colour>& colours, const std::vector<Colour>& allowe
     });
 }
 
-class IconTemplates : public ::testing::Test {
+class IconTemplates : public testing::WorkspaceTest {
   protected:
-    TemporaryFolder folder;
-    Workspace workspace;
-    FakeInteraction ui;
-
     void SetUp() override {
-        workspace.programFolder = folder.path();
-        workspace.tempFolder = folder.path();
         const Bitmap picture = Template();
         saveBmpFile(pathOf("icon.bmp"), picture);
         writeFileAtomic(pathOf("icon.jpg"), encodeJpeg(picture, 100));
@@ -89,7 +84,6 @@ class IconTemplates : public ::testing::Test {
         writeFileAtomic(pathOf("frame.raw"), frame);
         writeFileAtomic(pathOf("frame.pal"), Bytes(768, 51));
     }
-    std::string pathOf(const std::string& name) const { return folder.path() + "/" + name; }
 
     // Loads `name` in `mode`; `second` answers the radar pair's second dialog.
     void Load(int mode, const std::string& name, std::optional<std::string> second = {}) {
