@@ -1,7 +1,7 @@
 #include "formats/icon_raw.h"
 
 #include "formats/bit_strings.h"
-#include "imaging/error.h"
+#include "imaging/bitmap.h"
 
 #include <algorithm>
 
@@ -16,10 +16,8 @@ std::string NibbleGroup(unsigned value) {
 
 Bytes PackIconRaw(int width, int height, std::uint8_t transparentIndex, unsigned padValue,
                   const std::function<unsigned(int x, int y)>& valueAt) {
+    static_assert(Bitmap::kMaxSide < 0xFFFF, "a padded side must fit the 16-bit header");
     const int paddedWidth = width + (width & 1);
-    if (paddedWidth > 0xFFFF || height > 0xFFFF)
-        throw Error("Bildgröße " + std::to_string(width) + " x " + std::to_string(height) +
-                    " ist für eine RAW Datei zu groß");
     Bytes out;
     RawImageHeader{static_cast<std::uint16_t>(paddedWidth), static_cast<std::uint16_t>(height),
                    transparentIndex}
