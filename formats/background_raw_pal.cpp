@@ -92,27 +92,35 @@ std::optional<BackgroundFiles> EncodeBackgroundRawPal(const Bitmap& picture, int
     // (kEntries for a dropped colour).
     PaletteTable table;
     bool dropped = false;
+    const auto survey = [&](Colour c) {
+        int position = table.find(c);
+        if (position < PaletteTable::kEntries)
+            return position;
+        if (!table.add(c)) {
+            dropped = true;
+            return position;
+        }
+        ui.setStatus("Erzeuge PAL Datei mit " + std::to_string(table.count()) + " Farben");
+        return table.count() - 1;
+    };
+    // A palettised picture needs each palette index looked up only once.
+    const bool indexed = picture.bitsPerPixel() == 8;
+    std::array<int, 256> positionOfIndex;
+    positionOfIndex.fill(-1);
     std::vector<std::uint16_t> positions(kBackgroundWidth * kBackgroundHeight);
-    Colour previous = stored.at(0, 0);
-    int position = PaletteTable::kEntries + 1; // nothing looked up yet
     for (int y = 0; y < kBackgroundHeight; ++y)
         for (int x = 0; x < kBackgroundWidth; ++x) {
             ui.processEvents();
             if (ui.cancelRequested())
                 break;
-            const Colour c = stored.at(x, y);
-            if (c != previous || position > PaletteTable::kEntries) {
-                position = table.find(c);
-                if (position == PaletteTable::kEntries) {
-                    if (table.add(c)) {
-                        position = table.count() - 1;
-                        ui.setStatus("Erzeuge PAL Datei mit " + std::to_string(table.count()) +
-                                     " Farben");
-                    } else {
-                        dropped = true;
-                    }
-                }
-                previous = c;
+            int position;
+            if (indexed && x < picture.width() && y < picture.height()) {
+                int& known = positionOfIndex[picture.row(y)[x]];
+                if (known < 0)
+                    known = survey(stored.at(x, y));
+                position = known;
+            } else {
+                position = survey(stored.at(x, y));
             }
             positions[static_cast<std::size_t>(y) * kBackgroundWidth + x] =
                 static_cast<std::uint16_t>(position);
@@ -129,18 +137,19 @@ std::optional<BackgroundFiles> EncodeBackgroundRawPal(const Bitmap& picture, int
     // onto the shifted position 0, without offset it is clamped to 255.
     const int offset = indexOffsetOf(graphicMode);
     Bytes raw;
-    raw.reserve(kBackgroundRawSize);
     RawImageHeader{kBackgroundWidth, kBackgroundHeight, 255}.appendTo(raw);
+    raw.resize(kBackgroundRawSize);
     for (int y = 0; y < kBackgroundHeight; ++y) {
         ui.setStatus("Erzeuge RAW Datei mit " + std::to_string(y * kBackgroundWidth) + " Pixeln");
+        const std::size_t rowStart = static_cast<std::size_t>(y) * kBackgroundWidth;
         for (int x = 0; x < kBackgroundWidth; ++x) {
             ui.processEvents();
             if (ui.cancelRequested())
                 break;
-            int p = positions[static_cast<std::size_t>(y) * kBackgroundWidth + x];
+            int p = positions[rowStart + x];
             if (offset)
                 p = (p + offset) % 256;
-            raw.push_back(static_cast<std::uint8_t>(std::min(p, 255)));
+            raw[RawImageHeader::kSize + rowStart + x] = static_cast<std::uint8_t>(std::min(p, 255));
         }
     }
     if (ui.cancelRequested())

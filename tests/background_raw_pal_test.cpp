@@ -59,46 +59,47 @@ class BackgroundRawPal : public ::testing::Test {
 
 TEST_F(BackgroundRawPal, WritesDimmedColoursWithModeOffsetAndBlackAsOne) {
     const Colour blue = makeColour(100, 150, 200);
-    for (int mode : {0, 1, 2}) {
-        SCOPED_TRACE(mode);
-        ui = FakeInteraction();
-        ui.cancel = true; // cleared at the start
-        Bitmap picture = filled(blue);
-        picture.setPixel(0, 0, kBlack);
-        picture.setPixel(1, 0, makeColour(1, 1, 1)); // dims to black in modes 1, 2
-        picture.setPixel(719, 575, kWhite);
-        write(picture, mode);
+    Bitmap picture = filled(blue);
+    picture.setPixel(0, 0, kBlack);
+    picture.setPixel(1, 0, makeColour(1, 1, 1)); // dims to black in modes 1, 2
+    picture.setPixel(719, 575, kWhite);
+    for (int mode : {0, 1, 2})
+        for (int bitsPerPixel : {24, 8}) {
+            SCOPED_TRACE(::testing::Message() << "mode " << mode << ", " << bitsPerPixel << " bpp");
+            ui = FakeInteraction();
+            ui.cancel = true; // cleared at the start
+            write(picture.converted(bitsPerPixel), mode);
 
-        const Bytes raw = readFile(rawPath);
-        const Bytes pal = readFile(palPath);
-        ASSERT_EQ(raw.size(), 414725u);
-        ASSERT_EQ(pal.size(), 768u);
-        EXPECT_EQ(Bytes(raw.begin(), raw.begin() + 5), (Bytes{0xD0, 0x02, 0x40, 0x02, 0xFF}));
-        const int off = kOffsets[mode];
-        EXPECT_EQ(rawAt(raw, 0, 0), off);
-        EXPECT_EQ(rawAt(raw, 1, 0), off);
-        EXPECT_EQ(rawAt(raw, 2, 0), off + 1);
-        EXPECT_EQ(rawAt(raw, 5, 300), off + 1);
-        EXPECT_EQ(rawAt(raw, 719, 575), off + 2);
+            const Bytes raw = readFile(rawPath);
+            const Bytes pal = readFile(palPath);
+            ASSERT_EQ(raw.size(), 414725u);
+            ASSERT_EQ(pal.size(), 768u);
+            EXPECT_EQ(Bytes(raw.begin(), raw.begin() + 5), (Bytes{0xD0, 0x02, 0x40, 0x02, 0xFF}));
+            const int off = kOffsets[mode];
+            EXPECT_EQ(rawAt(raw, 0, 0), off);
+            EXPECT_EQ(rawAt(raw, 1, 0), off);
+            EXPECT_EQ(rawAt(raw, 2, 0), off + 1);
+            EXPECT_EQ(rawAt(raw, 5, 300), off + 1);
+            EXPECT_EQ(rawAt(raw, 719, 575), off + 2);
 
-        const bool dim = mode != 0;
-        EXPECT_EQ(palAt(pal, 0), makeColour(1, 1, 1));
-        EXPECT_EQ(palAt(pal, 1), dim ? makeColour(70, 105, 140) : blue);
-        EXPECT_EQ(palAt(pal, 2), dim ? makeColour(178, 178, 178) : kWhite);
-        EXPECT_TRUE(std::all_of(pal.begin() + 9, pal.end(), [](auto b) { return b == 0; }));
+            const bool dim = mode != 0;
+            EXPECT_EQ(palAt(pal, 0), makeColour(1, 1, 1));
+            EXPECT_EQ(palAt(pal, 1), dim ? makeColour(70, 105, 140) : blue);
+            EXPECT_EQ(palAt(pal, 2), dim ? makeColour(178, 178, 178) : kWhite);
+            EXPECT_TRUE(std::all_of(pal.begin() + 9, pal.end(), [](auto b) { return b == 0; }));
 
-        EXPECT_EQ(ui.statuses.front(),
-                  std::string("Erzeuge \"") + kCaptions[mode] + "\" Hintergrund");
-        EXPECT_EQ(count("Erzeuge PAL Datei mit 1 Farben"), 1);
-        EXPECT_EQ(count("Erzeuge PAL Datei mit 3 Farben"), 1);
-        EXPECT_EQ(count("Erzeuge RAW Datei mit 0 Pixeln"), 1);
-        EXPECT_EQ(count("Erzeuge RAW Datei mit 413280 Pixeln"), 1);
-        EXPECT_EQ(count("Speichere \"" + palPath + "\""), 1);
-        EXPECT_EQ(count("Speichere \"" + rawPath + "\""), 1);
-        EXPECT_EQ(ui.status(), "RAW/PAL Dateien erzeugt");
-        EXPECT_EQ(ui.pauses, (std::vector<int>{1000, 1000, 1000, 1000}));
-        EXPECT_FALSE(ui.cancel);
-    }
+            EXPECT_EQ(ui.statuses.front(),
+                      std::string("Erzeuge \"") + kCaptions[mode] + "\" Hintergrund");
+            EXPECT_EQ(count("Erzeuge PAL Datei mit 1 Farben"), 1);
+            EXPECT_EQ(count("Erzeuge PAL Datei mit 3 Farben"), 1);
+            EXPECT_EQ(count("Erzeuge RAW Datei mit 0 Pixeln"), 1);
+            EXPECT_EQ(count("Erzeuge RAW Datei mit 413280 Pixeln"), 1);
+            EXPECT_EQ(count("Speichere \"" + palPath + "\""), 1);
+            EXPECT_EQ(count("Speichere \"" + rawPath + "\""), 1);
+            EXPECT_EQ(ui.status(), "RAW/PAL Dateien erzeugt");
+            EXPECT_EQ(ui.pauses, (std::vector<int>{1000, 1000, 1000, 1000}));
+            EXPECT_FALSE(ui.cancel);
+        }
 }
 
 TEST_F(BackgroundRawPal, FullTableAndSurplusColour) {
