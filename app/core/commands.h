@@ -25,6 +25,9 @@ enum class ColourCommand {
     BlackWhite, Grey, Sepia, Negative, // "Farben manipulieren"
     FloydSteinberg, Burkes, Stucki, // "Dithering"
 };
+// Checks the mode and empty-picture guards and enters the busy state itself
+// where the command has one (all but "Schwarz/Weiss", which leaves the window
+// enabled), so the window calls it without a busy state of its own.
 void RunColourCommand(Workspace& workspace, Interaction& ui, ColourCommand command);
 
 // The five items of the menu "FTP", in menu order.
