@@ -138,6 +138,19 @@ Bitmap Bitmap::converted(int bitsPerPixel) const {
         out.palette_ = palette_;
         return out;
     }
+    if (bitsPerPixel > 8) {
+        const std::size_t step = static_cast<std::size_t>(bitsPerPixel) / 8;
+        for (int y = 0; y < height_; ++y) {
+            std::uint8_t* dst = out.row(y);
+            for (int x = 0; x < width_; ++x, dst += step) {
+                const Colour c = pixel(x, y);
+                dst[0] = static_cast<std::uint8_t>(blueOf(c));
+                dst[1] = static_cast<std::uint8_t>(greenOf(c));
+                dst[2] = static_cast<std::uint8_t>(redOf(c));
+            }
+        }
+        return out;
+    }
     if (bitsPerPixel == 8) {
         // Keep the colours exactly when they fit into a palette.
         std::vector<Colour> colours;
@@ -167,10 +180,6 @@ Bitmap Bitmap::converted(int bitsPerPixel) const {
     for (int y = 0; y < height_; ++y)
         for (int x = 0; x < width_; ++x) {
             const Colour c = pixel(x, y);
-            if (bitsPerPixel > 8) {
-                out.setPixel(x, y, c);
-                continue;
-            }
             auto it = cache.find(c);
             if (it == cache.end())
                 it = cache.emplace(c, out.nearestIndex(c)).first;

@@ -12,10 +12,12 @@ Bitmap ToBlackWhite(const Bitmap& picture, Interaction& ui) {
         ui.processEvents();
         if (ui.cancelRequested())
             return Bitmap();
+        std::uint8_t* bits = result.row(y);
         for (int x = 0; x < picture.width(); ++x) {
             const Colour c = picture.pixel(x, y);
             if (redOf(c) >= 128 || greenOf(c) >= 128 || blueOf(c) >= 128)
-                result.setPixel(x, y, kWhite);
+                bits[x >> 3] |=
+                    static_cast<std::uint8_t>(0x80u >> (x & 7)); // palette entry 1: white
         }
     }
     ui.setStatus("Farbbild in Schwarz/Weiss Bild umgewandelt");

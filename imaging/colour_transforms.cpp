@@ -1,5 +1,7 @@
 #include "imaging/colour_transforms.h"
 
+#include "imaging/true_colour_rows.h"
+
 #include <algorithm>
 #include <array>
 
@@ -9,9 +11,11 @@ namespace {
 
 template <class Transform> Bitmap transformedCopy(const Bitmap& picture, Transform transform) {
     Bitmap copy = picture.converted(32);
-    for (int y = 0; y < copy.height(); ++y)
+    for (int y = 0; y < copy.height(); ++y) {
+        std::uint8_t* row = copy.row(y);
         for (int x = 0; x < copy.width(); ++x)
-            copy.setPixel(x, y, transform(copy.pixel(x, y)));
+            setColourAt32(row, x, transform(colourAt32(row, x)));
+    }
     return copy;
 }
 
@@ -19,7 +23,7 @@ template <class Transform> Bitmap transformedCopy(const Bitmap& picture, Transfo
 // is the 64-bit-significand value nearest to 1.05, which lies just below it,
 // and the product is rounded to 64 significant bits (halves to even). For seven
 // values of y where 1.05 * y is whole this comes out one less.
-unsigned extendedTimes105(unsigned y) {
+constexpr unsigned extendedTimes105(unsigned y) {
     using Wide = unsigned __int128;
     constexpr std::uint64_t kFactor = 0x8666666666666666u; // 1.05 * 2^63, rounded down
     Wide product = Wide(kFactor) * y;
@@ -38,7 +42,7 @@ unsigned extendedTimes105(unsigned y) {
     return static_cast<unsigned>(product >> 63);
 }
 
-std::array<Colour, 256> sepiaTable() {
+constexpr std::array<Colour, 256> sepiaTable() {
     std::array<Colour, 256> table{};
     for (unsigned y = 0; y < 256; ++y) {
         // 1.2 at extended precision lies just above 1.2, so whole products stay whole.
@@ -64,8 +68,8 @@ unsigned Luma(Colour colour) {
 }
 
 Colour SepiaOfLuma(unsigned luma) {
-    static const std::array<Colour, 256> table = sepiaTable();
-    return table[luma & 0xFFu];
+    static constexpr std::array<Colour, 256> kTable = sepiaTable();
+    return kTable[luma & 0xFFu];
 }
 
 Bitmap SwappedChannelsCopy(const Bitmap& picture, int selector) {

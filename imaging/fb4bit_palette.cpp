@@ -1,6 +1,7 @@
 #include "imaging/fb4bit_palette.h"
 
 #include "imaging/colour_memo.h"
+#include "imaging/true_colour_rows.h"
 
 namespace tessivo {
 
@@ -37,8 +38,9 @@ Bitmap MapToFb4Bit(const Bitmap& quantised, Interaction& ui) {
         ui.processEvents();
         if (ui.cancelRequested())
             return Bitmap();
+        std::uint8_t* row = work.row(y);
         for (int x = 0; x < work.width(); ++x)
-            work.setPixel(x, y, nearest.get(work.pixel(x, y), NearestFb4BitColour));
+            setColourAt32(row, x, nearest.get(colourAt32(row, x), NearestFb4BitColour));
     }
     return work;
 }

@@ -1,5 +1,6 @@
 #include "imaging/colour_memo.h"
 #include "imaging/colour_reduction.h"
+#include "imaging/true_colour_rows.h"
 
 #include <algorithm>
 #include <array>
@@ -33,8 +34,9 @@ Bitmap ReducePalette(const Bitmap& quantised, int n, Interaction& ui, const Rand
         ui.processEvents();
         if (ui.cancelRequested())
             continue;
+        const std::uint8_t* row = work.row(y);
         for (int x = 0; x < work.width(); ++x)
-            slots.get(work.pixel(x, y), [&](Colour colour) {
+            slots.get(colourAt32(row, x), [&](Colour colour) {
                 int slot = slotOf(colour);
                 if (slot < 0 && count < 256) {
                     slot = count;
@@ -71,13 +73,14 @@ Bitmap ReducePalette(const Bitmap& quantised, int n, Interaction& ui, const Rand
         ui.processEvents();
         if (ui.cancelRequested())
             continue;
+        const std::uint8_t* in = work.row(y);
+        std::uint8_t* out = result.row(y);
         for (int x = 0; x < work.width(); ++x) {
-            const Colour colour = work.pixel(x, y);
-            const int slot = slots.get(colour, slotOf);
+            const int slot = slots.get(colourAt32(in, x), slotOf);
             if (slot >= 0)
-                result.setPixel(x, y, replacement[slot]);
+                setColourAt32(out, x, replacement[slot]);
             else if (kept > 0)
-                result.setPixel(x, y, replacement[pick(unsigned(kept))]);
+                setColourAt32(out, x, replacement[pick(unsigned(kept))]);
         }
     }
     ui.setStatus("Farbreduzierung durchgeführt");

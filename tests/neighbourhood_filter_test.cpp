@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace tessivo;
 using tessivo::testing::FakeInteraction;
 
@@ -82,4 +84,32 @@ TEST(NeighbourhoodFilter, BordersStayWhiteAndEveryOutputRowIsAnnounced) {
             EXPECT_EQ(ui.statuses, rows) << k.name << " " << size.width << "x" << size.height;
             EXPECT_EQ(ui.eventPumps, int(rows.size()));
         }
+}
+
+TEST(NeighbourhoodFilter, TexturedPictureMatchesTheFormulaPixelByPixel) {
+    Bitmap in(23, 9, 24);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 23; ++x)
+            in.setPixel(x, y,
+                        makeColour((x * 37 + y * 11) % 256, (x * y * 7 + 3) % 256,
+                                   (255 - x * 9 + y * 29) % 256));
+    for (const auto& k : kKernels) {
+        FakeInteraction ui;
+        const Bitmap out = FilterNeighbourhood(in, k.kernel, "", ui);
+        for (int y = 0; y + k.below < 9; ++y)
+            for (int x = k.left; x + k.right < 23; ++x) {
+                unsigned channels[3] = {};
+                for (const KernelCell& cell : k.kernel.cells) {
+                    const Colour c = in.pixel(x + cell.dx, y + cell.dy);
+                    const unsigned values[3] = {redOf(c), greenOf(c), blueOf(c)};
+                    for (int ch = 0; ch < 3; ++ch) // nearbyint rounds halves to even
+                        channels[ch] += unsigned(
+                            std::nearbyint(double(cell.weight * values[ch]) / k.kernel.divisor));
+                }
+                const Colour expected =
+                    makeColour(std::min(channels[0], 255u), std::min(channels[1], 255u),
+                               std::min(channels[2], 255u));
+                ASSERT_EQ(out.pixel(x, y), expected) << k.name << " at " << x << "," << y;
+            }
+    }
 }
