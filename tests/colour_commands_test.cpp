@@ -26,27 +26,31 @@ Bitmap sample() {
     return picture;
 }
 
+// The command run on the sample picture in the given mode.
+struct CommandRun {
+    Workspace workspace;
+    FakeInteraction ui;
+    CommandRun(int mode, ColourCommand command) {
+        workspace.graphicMode = mode;
+        workspace.workBitmap = sample();
+        RunColourCommand(workspace, ui, command);
+    }
+};
+
 } // namespace
 
 TEST(ColourCommands, OnlyTheSwapsActInModes3And5To8) {
     for (int mode : {3, 5, 6, 7, 8}) {
         for (ColourCommand command : kGuarded) {
-            Workspace workspace;
-            workspace.graphicMode = mode;
-            workspace.workBitmap = sample();
-            FakeInteraction ui;
-            RunColourCommand(workspace, ui, command);
-            EXPECT_EQ(workspace.workBitmap, sample()) << mode << " " << int(command);
-            EXPECT_TRUE(ui.statuses.empty());
-            EXPECT_EQ(ui.busyEnters, 0);
+            const CommandRun run(mode, command);
+            EXPECT_EQ(run.workspace.workBitmap, sample()) << mode << " " << int(command);
+            EXPECT_TRUE(run.ui.statuses.empty());
+            EXPECT_EQ(run.ui.busyEnters, 0);
         }
         for (ColourCommand command : kSwaps) {
-            Workspace workspace;
-            workspace.graphicMode = mode;
-            workspace.workBitmap = sample();
-            FakeInteraction ui;
-            RunColourCommand(workspace, ui, command);
-            EXPECT_EQ(workspace.workBitmap.bitsPerPixel(), 8) << mode << " " << int(command);
+            const CommandRun run(mode, command);
+            const FakeInteraction& ui = run.ui;
+            EXPECT_EQ(run.workspace.workBitmap.bitsPerPixel(), 8) << mode << " " << int(command);
             EXPECT_EQ(ui.statuses.size(), 2u);
             EXPECT_EQ(ui.busyEnters, 1);
             EXPECT_FALSE(ui.busy);
@@ -94,11 +98,9 @@ TEST(ColourCommands, EachCommandShowsItsTextsAndLeavesItsResult) {
     };
     for (const auto& c : cases)
         for (int mode : {0, 4}) {
-            Workspace workspace;
-            workspace.graphicMode = mode;
-            workspace.workBitmap = sample();
-            FakeInteraction ui;
-            RunColourCommand(workspace, ui, c.command);
+            const CommandRun run(mode, c.command);
+            const FakeInteraction& ui = run.ui;
+            const Workspace& workspace = run.workspace;
             ASSERT_FALSE(ui.statuses.empty());
             EXPECT_EQ(ui.statuses.front(), c.first);
             EXPECT_EQ(ui.statuses.back(), c.last);

@@ -1,5 +1,6 @@
 #include "app/core/upload.h"
 
+#include "imaging/busy_scope.h"
 #include "imaging/file_io.h"
 
 namespace tessivo {
@@ -33,18 +34,6 @@ const UploadTargetInfo& infoOf(UploadTarget target) {
     };
     return kTargets[static_cast<int>(target)];
 }
-
-// Leaves the busy state on every way out of the command.
-class BusyScope {
-  public:
-    explicit BusyScope(Interaction& ui) : ui_(ui) { ui_.enterBusyState(); }
-    ~BusyScope() { ui_.leaveBusyState(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    Interaction& ui_;
-};
 
 } // namespace
 
