@@ -1,9 +1,9 @@
 #include "app/cli/batch.h"
 
+#include "app/core/upload.h"
 #include "imaging/error.h"
 #include "imaging/file_io.h"
 
-#include <cstdio>
 #include <functional>
 
 namespace tessivo::cli {
@@ -55,7 +55,7 @@ bool runOne(ConsoleInteraction& ui, const std::function<void()>& work) {
     }
     ui.printer().finish();
     if (ui.failed())
-        std::fprintf(stderr, "%s\n", ui.failure().c_str());
+        ui.printer().error(ui.failure());
     return !ui.failed();
 }
 
@@ -117,7 +117,7 @@ int runUpload(const Options& options, const Environment& environment, ConsoleInt
         workspace.programFolder = environment.programFolder;
         workspace.tempFolder = environment.tempFolder;
         ui.openAnswer = [&](const FileDialogRequest&) { return options.uploadFile; };
-        RunUpload(workspace, ui, options.target, settings);
+        RunUpload(workspace, ui, options.target, settings, environment.ftp);
     });
     return made ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/cli/cli_options.h"
 #include "app/cli/console_interaction.h"
+#include "transfer/ftp_session.h"
 
 #include <string>
 
@@ -10,6 +11,7 @@ struct Environment {
     std::string programFolder;
     std::string tempFolder;
     ReceiverSettings settings; // from the settings file
+    FtpOptions ftp;            // port 21 and the usual bounds; tests shorten them
 };
 
 // Each returns the exit status: 0 when every file was made, 1 when any failed.

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     try {
         installInterruptHandler();
         TemporaryFolder temp;
-        Environment environment{programFolder(), temp.path(), ReceiverSettings{}};
+        Environment environment{programFolder(), temp.path(), ReceiverSettings{}, FtpOptions{}};
         ProgressPrinter printer(stderr, ::isatty(STDERR_FILENO) == 1);
         ConsoleInteraction ui(printer, options.quiet);
         switch (options.action) {

@@ -42,4 +42,10 @@ void ProgressPrinter::finish() {
     pendingShape_.clear();
 }
 
+void ProgressPrinter::error(const std::string& text) {
+    finish();
+    std::fprintf(stream_, "%s\n", text.c_str());
+    std::fflush(stream_);
+}
+
 } // namespace tessivo::cli

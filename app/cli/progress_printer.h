@@ -13,6 +13,8 @@ class ProgressPrinter {
     void show(const std::string& text);
     // Ends the current line (prints a pending text).
     void finish();
+    // A line that is always shown, also in quiet runs.
+    void error(const std::string& text);
 
   private:
     std::FILE* stream_;
