@@ -158,7 +158,8 @@ TEST_F(CliBatch, ExportsTheWorkingPicture) {
 TEST_F(CliBatch, UploadsAPairToALoopbackServer) {
     TemporaryFolder remote;
     ::mkdir((remote.path() + "/icons").c_str(), 0755);
-    tessivo::testing::LoopbackFtpServer server(remote.path(), "root", "geheim", work.path() + "/ftp.log");
+    tessivo::testing::LoopbackFtpServer server(remote.path(), "root", "geheim",
+                                               work.path() + "/ftp.log");
     const std::string dir = folder("upload");
     writeFileAtomic(dir + "/bild.raw", std::string(5 + 720 * 576, '\x12'));
     writeFileAtomic(dir + "/bild.pal", std::string(768, '\x34'));
