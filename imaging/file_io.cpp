@@ -67,13 +67,13 @@ Bytes readFile(const std::string& path) {
     return data;
 }
 
-void writeFileAtomic(const std::string& path, const Bytes& data) {
+void writeFileAtomic(const std::string& path, const Bytes& data, unsigned permissions) {
     std::string tmp = path + ".XXXXXX";
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0)
         throw Error("In \"" + path + "\" kann nicht geschrieben werden: " + reason());
     ::fchmod(
-        fd, 0644 & ~[] {
+        fd, permissions & ~[] {
             const mode_t mask = ::umask(0);
             ::umask(mask);
             return mask;
@@ -87,8 +87,8 @@ void writeFileAtomic(const std::string& path, const Bytes& data) {
     }
 }
 
-void writeFileAtomic(const std::string& path, const std::string& data) {
-    writeFileAtomic(path, Bytes(data.begin(), data.end()));
+void writeFileAtomic(const std::string& path, const std::string& data, unsigned permissions) {
+    writeFileAtomic(path, Bytes(data.begin(), data.end()), permissions);
 }
 
 bool removeFile(const std::string& path) {

@@ -13,9 +13,10 @@ std::int64_t fileSizeOf(const std::string& path);
 // Whole file; throws Error naming the file when it cannot be read.
 Bytes readFile(const std::string& path);
 // Writes through a temporary file in the same folder and a rename, so an
-// existing file survives a failed write. Throws Error naming the file.
-void writeFileAtomic(const std::string& path, const Bytes& data);
-void writeFileAtomic(const std::string& path, const std::string& data);
+// existing file survives a failed write. The new file gets the given
+// permissions less the umask. Throws Error naming the file.
+void writeFileAtomic(const std::string& path, const Bytes& data, unsigned permissions = 0644);
+void writeFileAtomic(const std::string& path, const std::string& data, unsigned permissions = 0644);
 // Removes a file if it exists; true when it is gone afterwards.
 bool removeFile(const std::string& path);
 
