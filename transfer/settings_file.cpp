@@ -69,8 +69,8 @@ ReceiverSettings LoadSettings(const std::string& settingsFile) {
     for (const auto& key : kReceiverKeys)
         if (auto value = ini.value("FTP", key.name))
             settings.*key.field = std::move(*value);
-    settings.password =
-        settings.password.empty() ? kDefaultPassword : ScramblePassword(settings.password);
+    const std::string stored = ini.value("FTP", "DBOX2_Password").value_or("");
+    settings.password = stored.empty() ? kDefaultPassword : ScramblePassword(stored);
     return settings;
 }
 

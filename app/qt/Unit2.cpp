@@ -17,34 +17,42 @@ namespace tessivo {
 
 namespace {
 
-constexpr int kTypingLimit = 30;
-
-// Lets typing make a text at most 30 characters long, while a longer text put
-// in from the settings file stays whole and may still be shortened. With
-// latin1Only, only characters of the 8-bit character set can be typed.
-class TypingLimit : public QValidator {
-  public:
-    TypingLimit(QLineEdit* edit, bool latin1Only) : QValidator(edit), latin1Only_(latin1Only) {
-        connect(edit, &QLineEdit::textChanged, this,
-                [this](const QString& text) { accepted_ = text.size(); });
-    }
-    State validate(QString& input, int&) const override {
-        if (latin1Only_ &&
-            std::any_of(input.begin(), input.end(), [](QChar c) { return c.unicode() > 0xFF; }))
-            return Invalid;
-        return input.size() <= kTypingLimit || input.size() <= accepted_ ? Acceptable : Invalid;
-    }
-
-  private:
-    bool latin1Only_;
-    qsizetype accepted_ = 0;
-};
+constexpr qsizetype kTypingLimit = 30;
 
 QString qt(const std::string& text) {
     return QString::fromStdString(text);
 }
 
 } // namespace
+
+// Lets typing make a text at most 30 characters long, while a longer text put
+// in from the settings file stays whole and may still be shortened. With
+// latin1Only, only characters of the 8-bit character set can be typed.
+class TForm2::TypingLimit : public QValidator {
+  public:
+    TypingLimit(QLineEdit* edit, bool latin1Only)
+        : QValidator(edit), edit_(edit), latin1Only_(latin1Only) {
+        edit->setValidator(this);
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { allowed_ = std::max(kTypingLimit, text.size()); });
+    }
+    // Puts in a text that may be longer than typing could make it.
+    void setText(const QString& text) {
+        allowed_ = std::max(kTypingLimit, text.size());
+        edit_->setText(text);
+    }
+    State validate(QString& input, int&) const override {
+        if (latin1Only_ &&
+            std::any_of(input.begin(), input.end(), [](QChar c) { return c.unicode() > 0xFF; }))
+            return Invalid;
+        return input.size() <= allowed_ ? Acceptable : Invalid;
+    }
+
+  private:
+    QLineEdit* edit_;
+    bool latin1Only_;
+    qsizetype allowed_ = kTypingLimit;
+};
 
 TForm2::TForm2(QWidget* parent, const std::string& settingsFile)
     : QDialog(parent, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
@@ -77,8 +85,8 @@ TForm2::TForm2(QWidget* parent, const std::string& settingsFile)
     connect(JvIPAddress1, &QLineEdit::editingFinished, this, [this] {
         JvIPAddress1->setText(qt(AddressFieldText(JvIPAddress1->text().toStdString())));
     });
-    Edit1->setValidator(new TypingLimit(Edit1, false));
-    Edit2->setValidator(new TypingLimit(Edit2, true));
+    userLimit_ = new TypingLimit(Edit1, false);
+    passwordLimit_ = new TypingLimit(Edit2, true);
     Edit2->setEchoMode(QLineEdit::Password);
     Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
 
@@ -118,8 +126,8 @@ ReceiverSettings TForm2::settings() const {
 
 void TForm2::setSettings(const ReceiverSettings& s) {
     JvIPAddress1->setText(qt(AddressFieldText(s.host)));
-    Edit1->setText(qt(s.user));
-    Edit2->setText(
+    userLimit_->setText(qt(s.user));
+    passwordLimit_->setText(
         QString::fromLatin1(s.password.data(), static_cast<qsizetype>(s.password.size())));
     Edit3->setText(qt(s.pathShutdown));
     Edit4->setText(qt(s.pathRadiomode));

@@ -31,7 +31,11 @@ class TForm2 : public QDialog {
     QPushButton* OKButton;
 
   private:
+    class TypingLimit;
     void FormCreate(const std::string& settingsFile);
+
+    TypingLimit* userLimit_;
+    TypingLimit* passwordLimit_;
 };
 
 } // namespace tessivo
