@@ -1,5 +1,6 @@
 #include "imaging/error.h"
 #include "imaging/file_io.h"
+#include "support/default_settings.h"
 #include "transfer/ini_file.h"
 #include "transfer/scramble_password.h"
 #include "transfer/settings_file.h"
@@ -115,16 +116,7 @@ TEST(ScramblePassword, ChangesEveryPositionAndRestores) {
 TEST_F(SettingsFileTest, FirstSaveWritesBothSectionsInOrderOwnerOnly) {
     ASSERT_EQ(LoadSettings(file_).password, "kelp4"); // no file: defaults
     SaveSettings(file_, "normal", ReceiverSettings());
-    EXPECT_EQ(text(), "[APP]\n"
-                      "MAINFORM_WindowState=normal\n"
-                      "[FTP]\n"
-                      "DBOX2_IP=192.168.0.23\n"
-                      "DBOX2_User=root\n"
-                      "DBOX2_Password=jgot1\n"
-                      "DBOX2_Path_Shutdown=/var/tuxbox/neutrino/icons\n"
-                      "DBOX2_Path_Radiomode=/var/tuxbox/neutrino/icons\n"
-                      "DBOX2_Path_Scan=/var/tuxbox/neutrino/icons\n"
-                      "DBOX2_Path_Bootlogos=/var/tuxbox/boot\n");
+    EXPECT_EQ(text(), kDefaultSettingsText);
     struct stat st {};
     ASSERT_EQ(::stat(file_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);

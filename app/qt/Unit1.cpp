@@ -369,12 +369,9 @@ void TForm1::Button4Click() {
 }
 
 void TForm1::Button5Click() {
-    static constexpr UploadTarget kTargetOfMode[] = {UploadTarget::Shutdown,
-                                                     UploadTarget::Radiomode, UploadTarget::Scan,
-                                                     UploadTarget::LogoLcd, UploadTarget::LogoFb};
-    const int mode = ComboBox1->currentIndex();
-    if (mode >= 0 && mode < 5)
-        upload(kTargetOfMode[mode]);
+    // Modes without an upload (icons, radar frames) do nothing.
+    if (const auto target = UploadTargetForMode(ComboBox1->currentIndex()))
+        upload(*target);
 }
 
 void TForm1::Button6Click() {

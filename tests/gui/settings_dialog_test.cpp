@@ -1,4 +1,5 @@
 #include "app/qt/file_filters.h"
+#include "support/default_settings.h"
 #include "transfer/scramble_password.h"
 #include "window_fixture.h"
 
@@ -20,16 +21,7 @@ TEST_F(WindowTest, FirstStartShowsDefaultsAndExitWritesThem) {
     EXPECT_EQ(form2->Edit5->text(), "/var/tuxbox/neutrino/icons");
     EXPECT_EQ(form2->Edit6->text(), "/var/tuxbox/boot");
     ASSERT_TRUE(form->close());
-    EXPECT_EQ(settingsText(), "[APP]\n"
-                              "MAINFORM_WindowState=normal\n"
-                              "[FTP]\n"
-                              "DBOX2_IP=192.168.0.23\n"
-                              "DBOX2_User=root\n"
-                              "DBOX2_Password=jgot1\n"
-                              "DBOX2_Path_Shutdown=/var/tuxbox/neutrino/icons\n"
-                              "DBOX2_Path_Radiomode=/var/tuxbox/neutrino/icons\n"
-                              "DBOX2_Path_Scan=/var/tuxbox/neutrino/icons\n"
-                              "DBOX2_Path_Bootlogos=/var/tuxbox/boot\n");
+    EXPECT_EQ(settingsText(), kDefaultSettingsText);
 }
 
 TEST_F(WindowTest, StoredSettingsComeBackIntoTheFields) {
