@@ -78,7 +78,12 @@ int runGenerate(const Options& options, const Environment& environment, ConsoleI
             if (!prepare(workspace, options, path, ui))
                 return;
             ui.openAnswer = [&](const FileDialogRequest&) { return options.palette; };
+            const int shown = ui.statusCount();
             Generate(workspace, ui);
+            // Every writer reports what it made; silence means the mode has none.
+            if (ui.statusCount() == shown)
+                ui.fail(std::string("Fehler: Im Modus \"") + kModeCaptions[options.mode] +
+                        "\" können noch keine Dateien erzeugt werden");
         });
     }
     return allMade ? 0 : 1;

@@ -36,6 +36,7 @@ void ConsoleInteraction::fail(const std::string& text) {
 }
 
 void ConsoleInteraction::setStatus(const std::string& text) {
+    ++statusCount_;
     if (isFailureText(text))
         fail(text);
     if (!quiet_)

@@ -27,6 +27,8 @@ class ConsoleInteraction : public Interaction {
     void fail(const std::string& text);
     bool failed() const { return !failure_.empty(); }
     ProgressPrinter& printer() { return printer_; }
+    // How many status texts have been shown so far.
+    int statusCount() const { return statusCount_; }
     const std::string& failure() const { return failure_; }
 
     void setStatus(const std::string& text) override;
@@ -46,6 +48,7 @@ class ConsoleInteraction : public Interaction {
     ProgressPrinter& printer_;
     bool quiet_;
     bool cancel_ = false;
+    int statusCount_ = 0;
     std::string failure_;
 };
 

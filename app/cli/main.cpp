@@ -2,6 +2,7 @@
 #include "app/cli/batch.h"
 #include "imaging/error.h"
 #include "imaging/file_io.h"
+#include "transfer/settings_file.h"
 
 #include <cstdio>
 #include <unistd.h>
@@ -17,6 +18,14 @@ std::string programFolder() {
     if (n <= 0)
         return ".";
     return folderOf(std::string(buffer, static_cast<std::size_t>(n)));
+}
+
+// The receiver settings the window would use, as its settings dialog shows them.
+ReceiverSettings receiverSettings(const std::string& folder) {
+    const std::string path = SettingsFile(folder);
+    ReceiverSettings settings = fileExists(path) ? LoadSettings(path) : ReceiverSettings{};
+    settings.host = AddressFieldText(settings.host);
+    return settings;
 }
 
 } // namespace
@@ -36,7 +45,8 @@ int main(int argc, char** argv) {
     try {
         installInterruptHandler();
         TemporaryFolder temp;
-        Environment environment{programFolder(), temp.path(), ReceiverSettings{}, FtpOptions{}};
+        const std::string folder = programFolder();
+        Environment environment{folder, temp.path(), receiverSettings(folder), FtpOptions{}};
         ProgressPrinter printer(stderr, ::isatty(STDERR_FILENO) == 1);
         ConsoleInteraction ui(printer, options.quiet);
         switch (options.action) {
