@@ -380,7 +380,9 @@ void TForm1::Button6Click() {
 }
 
 void TForm1::colourCommand(ColourCommand command) {
-    runCommand(true, nullptr,
+    // The colour commands enter the busy state themselves, each where it has
+    // one ("Schwarz/Weiss" keeps the window enabled).
+    runCommand(false, nullptr,
                [this, command] { commands.colourCommand(workspace_, *this, command); });
 }
 

@@ -141,6 +141,26 @@ TEST_F(WindowTest, ErrorsOfCommandsAreShownAndTheWindowIsFreed) {
     EXPECT_TRUE(f.N1->menuAction()->isEnabled());
 }
 
+// The colour commands hold the busy state themselves: "Schwarz/Weiss" runs
+// with the window enabled, and a command's own busy state is left afterwards.
+TEST_F(WindowTest, ColourCommandsBringNoBusyStateOfTheirOwn) {
+    start();
+    ScriptedForm& f = *form;
+    std::vector<bool> busyDuring;
+    f.commands.colourCommand = [&](Workspace&, Interaction& ui, ColourCommand command) {
+        busyDuring.push_back(f.busy());
+        if (command == ColourCommand::Sepia) {
+            ui.enterBusyState();
+            ui.leaveBusyState();
+        }
+    };
+    menuItem("Schwarz/Weiss")->trigger();
+    menuItem("Sepia")->trigger();
+    EXPECT_EQ(busyDuring, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(f.busy());
+    EXPECT_TRUE(f.Bearbeiten1->menuAction()->isEnabled());
+}
+
 TEST_F(WindowTest, FtpUploadButtonFollowsTheModeAndReadsTheDialog) {
     start();
     std::vector<std::pair<UploadTarget, ReceiverSettings>> uploads;
