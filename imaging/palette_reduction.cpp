@@ -30,12 +30,14 @@ Bitmap ReducePalette(const Bitmap& quantised, int n, Interaction& ui, const Rand
     // Slot of each colour met; -1 for colours left out once 256 are collected.
     ColourMemo<int> slots;
 
+    // Both pixel passes pump events and test the cancel flag before every
+    // pixel; a set flag skips the rest of the row.
     for (int y = 0; y < work.height(); ++y) {
-        ui.processEvents();
-        if (ui.cancelRequested())
-            continue;
         const std::uint8_t* row = work.row(y);
-        for (int x = 0; x < work.width(); ++x)
+        for (int x = 0; x < work.width(); ++x) {
+            ui.processEvents();
+            if (ui.cancelRequested())
+                break;
             slots.get(colourAt32(row, x), [&](Colour colour) {
                 int slot = slotOf(colour);
                 if (slot < 0 && count < 256) {
@@ -46,6 +48,7 @@ Bitmap ReducePalette(const Bitmap& quantised, int n, Interaction& ui, const Rand
                 }
                 return slot;
             });
+        }
     }
 
     ui.setStatus("Erzeuge neue Farbpalette mit maximal " + std::to_string(n) + " Farben");
@@ -70,12 +73,12 @@ Bitmap ReducePalette(const Bitmap& quantised, int n, Interaction& ui, const Rand
     // (a collection cut short) only the filled ones count.
     const int kept = std::min(n, count);
     for (int y = 0; y < work.height(); ++y) {
-        ui.processEvents();
-        if (ui.cancelRequested())
-            continue;
         const std::uint8_t* in = work.row(y);
         std::uint8_t* out = result.row(y);
         for (int x = 0; x < work.width(); ++x) {
+            ui.processEvents();
+            if (ui.cancelRequested())
+                break;
             const int slot = slots.get(colourAt32(in, x), slotOf);
             if (slot >= 0)
                 setColourAt32(out, x, replacement[slot]);

@@ -134,3 +134,16 @@ TEST(PaletteReduction, CancelFromTheStartKeepsThePictureButShowsEveryPhase) {
     EXPECT_EQ(ui.eventPumps, 6);
     EXPECT_TRUE(ui.cancel);
 }
+
+TEST(PaletteReduction, CancelMidRowStopsCollectingAtThatPixel) {
+    const Bitmap in = row({kBlack, kWhite, makeColour(200, 0, 0)});
+    FakeInteraction ui;
+    ui.onPump = [&](int pump) { ui.cancel = ui.cancel || pump == 2; };
+    EXPECT_EQ(ReducePalette(in, 3, ui, [](unsigned) { return 0u; }), in);
+    EXPECT_EQ(
+        std::count(ui.statuses.begin(), ui.statuses.end(), "Erzeuge Original Palette mit 1 Farben"),
+        1);
+    EXPECT_EQ(
+        std::count(ui.statuses.begin(), ui.statuses.end(), "Erzeuge Original Palette mit 2 Farben"),
+        0);
+}
