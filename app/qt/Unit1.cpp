@@ -387,7 +387,8 @@ void TForm1::colourCommand(ColourCommand command) {
 }
 
 void TForm1::upload(UploadTarget target) {
-    runCommand(true, nullptr, [this, target] {
+    // The upload enters and leaves the busy state itself.
+    runCommand(false, nullptr, [this, target] {
         const ReceiverSettings settings =
             settingsDialog_ ? settingsDialog_->settings() : ReceiverSettings();
         commands.upload(workspace_, *this, target, settings);
