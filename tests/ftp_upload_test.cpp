@@ -58,7 +58,7 @@ class FtpUpload : public ::testing::Test {
     }
     void upload(UploadTarget target, const std::string& choice) {
         ui.openAnswers.push_back(choice);
-        RunUpload(workspace, ui, target, settings, FtpOptions{server.port(), 5000});
+        RunUploadWith(workspace, ui, target, settings, FtpOptions{server.port(), 5000});
     }
     void expectNoPasswordShown() const {
         for (const std::string& text : ui.statuses)
@@ -148,7 +148,7 @@ TEST_F(FtpUpload, RefusedConnectionNamesTheSocketError) {
     tessivo::testing::RefusingPort refusing;
     const std::string chosen = write(local.path(), "logo", "x");
     ui.openAnswers.push_back(chosen);
-    RunUpload(workspace, ui, UploadTarget::LogoLcd, settings, FtpOptions{refusing.port(), 500});
+    RunUploadWith(workspace, ui, UploadTarget::LogoLcd, settings, FtpOptions{refusing.port(), 500});
     EXPECT_EQ(ui.statuses, (Lines{"Öffne FTP Verbindung -> DBOX2 IP 127.0.0.1",
                                   "Fehler: Keine Verbindung zu DBOX2 IP 127.0.0.1 möglich"}));
     EXPECT_EQ(ui.messages, (Lines{"Tessivo|FTP Upload -> DBOX2 IP 127.0.0.1\r\n/boot/logo-lcd\r\n"
@@ -249,8 +249,8 @@ TEST(UploadCommand, FailedStoreClosesTheSessionAndDroppedLinesLeaveBusyState) {
     FakeInteraction dropped;
     dropped.openAnswers.push_back(logo);
     try {
-        RunUpload(workspace, dropped, UploadTarget::LogoLcd, settings,
-                  FtpOptions{dropping.port(), 2000});
+        RunUploadWith(workspace, dropped, UploadTarget::LogoLcd, settings,
+                      FtpOptions{dropping.port(), 2000});
         ADD_FAILURE() << "a dropped connection went unnoticed";
     } catch (const Error& e) {
         EXPECT_STREQ(e.what(), "Die Verbindung wurde erfolgreich geschlossen.");

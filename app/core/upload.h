@@ -16,7 +16,7 @@ void UploadFile(Interaction& ui, const ReceiverSettings& settings, const std::st
                 const std::string& remotePath, const FtpOptions& options = {});
 
 // RunUpload with explicit connection options.
-void RunUpload(Workspace& workspace, Interaction& ui, UploadTarget target,
-               const ReceiverSettings& settings, const FtpOptions& options);
+void RunUploadWith(Workspace& workspace, Interaction& ui, UploadTarget target,
+                   const ReceiverSettings& settings, const FtpOptions& options);
 
 } // namespace tessivo

@@ -45,11 +45,11 @@ std::optional<UploadTarget> UploadTargetForMode(int mode) {
 
 void RunUpload(Workspace& workspace, Interaction& ui, UploadTarget target,
                const ReceiverSettings& settings) {
-    RunUpload(workspace, ui, target, settings, FtpOptions{});
+    RunUploadWith(workspace, ui, target, settings, FtpOptions{});
 }
 
-void RunUpload(Workspace& workspace, Interaction& ui, UploadTarget target,
-               const ReceiverSettings& settings, const FtpOptions& options) {
+void RunUploadWith(Workspace& workspace, Interaction& ui, UploadTarget target,
+                   const ReceiverSettings& settings, const FtpOptions& options) {
     const UploadTargetInfo& info = infoOf(target);
     BusyScope busy(ui);
 

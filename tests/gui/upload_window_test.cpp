@@ -29,7 +29,7 @@ class ScriptedUser {
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             dialogTitles.push_back(dialog->windowTitle());
             dialog->selectFile(file_);
-            dialog->accept();
+            QMetaObject::invokeMethod(dialog, "accept");
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text());
             box->accept();
@@ -54,7 +54,7 @@ TEST_F(WindowTest, MenuUploadSendsTheBootLogoToTheReceiver) {
     const int port = server.port();
     form->commands.upload = [port](Workspace& w, Interaction& ui, UploadTarget target,
                                    const ReceiverSettings& settings) {
-        RunUpload(w, ui, target, settings, FtpOptions{port, 5000});
+        RunUploadWith(w, ui, target, settings, FtpOptions{port, 5000});
     };
 
     ScriptedUser user(chosen);
