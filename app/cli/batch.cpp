@@ -122,7 +122,7 @@ int runUpload(const Options& options, const Environment& environment, ConsoleInt
         workspace.programFolder = environment.programFolder;
         workspace.tempFolder = environment.tempFolder;
         ui.openAnswer = [&](const FileDialogRequest&) { return options.uploadFile; };
-        RunUpload(workspace, ui, options.target, settings, environment.ftp);
+        RunUploadWith(workspace, ui, options.target, settings, environment.ftp);
     });
     return made ? 0 : 1;
 }
