@@ -1,23 +1,8 @@
 #include "app/core/commands.h"
 #include "imaging/bmp_codec.h"
+#include "imaging/busy_scope.h"
 
 namespace tessivo {
-
-namespace {
-
-// Leaves the busy state on every way out, errors included.
-class BusyScope {
-  public:
-    explicit BusyScope(Interaction& ui) : ui_(ui) { ui_.enterBusyState(); }
-    ~BusyScope() { ui_.leaveBusyState(); }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-  private:
-    Interaction& ui_;
-};
-
-} // namespace
 
 void ExportBitmap(Workspace& workspace, Interaction& ui) {
     if (workspace.templatePath.empty() || workspace.workBitmap.empty())
