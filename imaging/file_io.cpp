@@ -91,6 +91,19 @@ void writeFileAtomic(const std::string& path, const std::string& data, unsigned 
     writeFileAtomic(path, Bytes(data.begin(), data.end()), permissions);
 }
 
+void writeScratchFile(const std::string& path, const Bytes& data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw Error("In \"" + path + "\" kann nicht geschrieben werden: " + reason());
+    const bool ok = writeAll(fd, data.data(), data.size());
+    const std::string why = ok ? std::string() : reason();
+    if (::close(fd) != 0 || !ok) {
+        const std::string text = why.empty() ? reason() : why;
+        ::unlink(path.c_str());
+        throw Error("In \"" + path + "\" kann nicht geschrieben werden: " + text);
+    }
+}
+
 bool removeFile(const std::string& path) {
     return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }

@@ -17,6 +17,9 @@ Bytes readFile(const std::string& path);
 // permissions less the umask. Throws Error naming the file.
 void writeFileAtomic(const std::string& path, const Bytes& data, unsigned permissions = 0644);
 void writeFileAtomic(const std::string& path, const std::string& data, unsigned permissions = 0644);
+// Writes a scratch file in place, without the flush and rename of writeFileAtomic:
+// for intermediate files in the private temporary folder. Throws Error naming the file.
+void writeScratchFile(const std::string& path, const Bytes& data);
 // Removes a file if it exists; true when it is gone afterwards.
 bool removeFile(const std::string& path);
 

@@ -86,7 +86,7 @@ Bitmap decodeJpeg(const Bytes& data, const std::string& name) {
     return out;
 }
 
-Bytes encodeJpeg(const Bitmap& picture, int quality) {
+Bytes encodeJpeg(const Bitmap& picture, int quality, bool progressive) {
     if (picture.empty())
         throw Error("Ein leeres Bild kann nicht als JPEG gespeichert werden");
     const Bitmap converted = picture.bitsPerPixel() >= 24 ? Bitmap() : picture.converted(24);
@@ -109,6 +109,8 @@ Bytes encodeJpeg(const Bitmap& picture, int quality) {
         info.in_color_space = source.bitsPerPixel() == 24 ? JCS_EXT_BGR : JCS_EXT_BGRX;
         jpeg_set_defaults(&info);
         jpeg_set_quality(&info, quality, TRUE);
+        if (progressive)
+            jpeg_simple_progression(&info);
         jpeg_start_compress(&info, TRUE);
         while (info.next_scanline < info.image_height) {
             JSAMPROW row =

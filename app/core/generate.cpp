@@ -2,6 +2,7 @@
 #include "app/core/version.h"
 #include "formats/background_raw_pal.h"
 #include "formats/fb_icon.h"
+#include "formats/fb_logo.h"
 #include "formats/lcd_icon.h"
 #include "formats/lcd_logo.h"
 #include "formats/radar_frame.h"
@@ -19,6 +20,14 @@ void Generate(Workspace& workspace, Interaction& ui) {
     case 3:
         WriteLcdLogo(workspace.workBitmap, workspace.templatePath, ui);
         break;
+    case 4: {
+        FbLogoSetup setup;
+        setup.tempFolder = workspace.tempFolder;
+        setup.windowTitle = MainWindowCaption();
+        setup.encoderProgram = workspace.programFolder + "/" + kEncoderProgramName;
+        WriteFbLogo(workspace.templatePath, workspace.workBitmap, setup, ui);
+        break;
+    }
     case 5:
         WriteLcdIconRaw(workspace.workBitmap, workspace.templatePath, ui);
         break;
@@ -30,7 +39,7 @@ void Generate(Workspace& workspace, Interaction& ui) {
         break;
     case 8:
         WriteRadarFrame(workspace.workBitmap, workspace.templatePath,
-                        {"Tessivo V" + GetFileVersionText(), kModeCaptions[8]}, ui);
+                        {MainWindowCaption(), kModeCaptions[8]}, ui);
         break;
     default:
         break;

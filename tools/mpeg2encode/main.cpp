@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
             std::cout << stats;
         } else {
             try {
-                writeFileAtomic(p.statisticsFile, stats);
+                writeScratchFile(p.statisticsFile, Bytes(stats.begin(), stats.end()));
             } catch (...) {
                 removeFile(outFile);
                 throw;

@@ -48,7 +48,7 @@ struct PacketDeleter {
 };
 
 std::uint8_t clampByte(double v) {
-    return static_cast<std::uint8_t>(std::clamp(std::lround(v), 0L, 255L));
+    return static_cast<std::uint8_t>(std::clamp(v + 0.5, 0.0, 255.0));
 }
 
 // Full-range JPEG/BT.601 conversion; chroma is the mean of each 2 x 2 block

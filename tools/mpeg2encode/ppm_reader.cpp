@@ -2,6 +2,8 @@
 
 #include "imaging/error.h"
 
+#include <algorithm>
+
 namespace tessivo::mpeg2encode {
 
 namespace {
@@ -75,18 +77,17 @@ Bitmap decodePpm(const Bytes& data) {
         throw Error("PPM-Datei ist unvollständig");
 
     Bitmap picture(static_cast<int>(width), static_cast<int>(height), 24);
-    const auto scale = [maxval](std::uint8_t v) -> std::uint8_t {
-        const long clamped = v > maxval ? maxval : v;
-        return static_cast<std::uint8_t>((clamped * 255 + maxval / 2) / maxval);
-    };
+    std::uint8_t scale[256];
+    for (long v = 0; v < 256; ++v)
+        scale[v] = static_cast<std::uint8_t>((std::min(v, maxval) * 255 + maxval / 2) / maxval);
     const std::uint8_t* in = data.data() + header.position();
     for (int y = 0; y < picture.height(); ++y) {
         std::uint8_t* out = picture.row(y);
         for (int x = 0; x < picture.width(); ++x, in += channels, out += 3) {
             // Rows of the picture hold blue, green, red.
-            out[2] = scale(in[0]);
-            out[1] = scale(in[channels == 3 ? 1 : 0]);
-            out[0] = scale(in[channels == 3 ? 2 : 0]);
+            out[2] = scale[in[0]];
+            out[1] = scale[in[channels == 3 ? 1 : 0]];
+            out[0] = scale[in[channels == 3 ? 2 : 0]];
         }
     }
     return picture;
