@@ -1,5 +1,7 @@
 // The boot logo pipeline with the real djpeg and tessivo-mpeg2encode, and with
 // stand-in encoders that fail.
+#include "app/core/commands.h"
+#include "app/core/version.h"
 #include "formats/fb_logo.h"
 #include "formats/jpeg_resize.h"
 #include "formats/tool_process.h"
@@ -8,6 +10,7 @@
 #include "imaging/jpeg_codec.h"
 #include "support/fake_interaction.h"
 #include "support/mpeg1_stream_check.h"
+#include "support/workspace_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +211,20 @@ TEST_F(FbLogo, TemporaryFilesOfAnEarlierRunAreDeleted) {
     writeFileAtomic(temp.path() + "/keep.txt", "not ours");
     DeleteFbLogoTempFiles(temp.path());
     EXPECT_EQ(leftInTemp(), std::vector<std::string>{"keep.txt"});
+}
+
+class FbLogoCommand : public tessivo::testing::WorkspaceTest {};
+
+TEST_F(FbLogoCommand, GenerateInMode4FindsTheEncoderBesideTheProgram) {
+    workspace.graphicMode = 4;
+    workspace.programFolder = TESSIVO_BINARY_DIR "/app/qt";
+    workspace.templatePath = pathOf("bild.jpg");
+    workspace.workBitmap = logoPicture().converted(8); // after a colour reduction
+    Generate(workspace, ui);
+    EXPECT_EQ(ui.status(), "Boot Logo \"" + pathOf("bild_logo-fb.mpg") + "\"erzeugt");
+    ASSERT_EQ(ui.questions.size(), 1u);
+    EXPECT_EQ(ui.questions[0].substr(0, ui.questions[0].find('|')), MainWindowCaption());
+    EXPECT_TRUE(ui.opened.empty());
 }
 
 TEST(ResizeJpegFile, StretchesByNearestNeighbourIntoAProgressiveJpeg) {
