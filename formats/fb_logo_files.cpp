@@ -25,6 +25,8 @@ std::vector<std::string> FbLogoTempFiles::all() const {
 }
 
 void DeleteFbLogoTempFiles(const std::string& tempFolder) {
+    if (tempFolder.empty())
+        return; // no folder yet: the names would point elsewhere
     for (const std::string& path : FbLogoTempFiles(tempFolder).all())
         removeFile(path);
 }

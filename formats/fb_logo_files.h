@@ -20,7 +20,8 @@ struct FbLogoTempFiles {
     std::vector<std::string> all() const; // in the order above
 };
 
-// Deletes whichever of the six temporary files exist (start-up and exit).
+// Deletes whichever of the six temporary files exist (start-up and exit);
+// nothing without a folder.
 void DeleteFbLogoTempFiles(const std::string& tempFolder);
 
 // The template path with its extension replaced by "_logo-fb.mpg" (appended when

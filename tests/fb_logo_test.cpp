@@ -1,6 +1,7 @@
 // The boot logo pipeline with the real djpeg and tessivo-mpeg2encode, and with
 // stand-in encoders that fail.
 #include "app/core/commands.h"
+#include "app/core/temporary_files.h"
 #include "app/core/version.h"
 #include "formats/fb_logo.h"
 #include "formats/jpeg_resize.h"
@@ -204,15 +205,6 @@ TEST_F(FbLogo, WithoutAPictureNothingIsShownOrTouched) {
     EXPECT_EQ(fileSizeOf(output), 12);
 }
 
-TEST_F(FbLogo, TemporaryFilesOfAnEarlierRunAreDeleted) {
-    const FbLogoTempFiles files(temp.path());
-    for (const std::string& path : files.all())
-        writeFileAtomic(path, "left over");
-    writeFileAtomic(temp.path() + "/keep.txt", "not ours");
-    DeleteFbLogoTempFiles(temp.path());
-    EXPECT_EQ(leftInTemp(), std::vector<std::string>{"keep.txt"});
-}
-
 class FbLogoCommand : public tessivo::testing::WorkspaceTest {};
 
 TEST_F(FbLogoCommand, GenerateInMode4FindsTheEncoderBesideTheProgram) {
@@ -225,6 +217,26 @@ TEST_F(FbLogoCommand, GenerateInMode4FindsTheEncoderBesideTheProgram) {
     ASSERT_EQ(ui.questions.size(), 1u);
     EXPECT_EQ(ui.questions[0].substr(0, ui.questions[0].find('|')), MainWindowCaption());
     EXPECT_TRUE(ui.opened.empty());
+}
+
+TEST_F(FbLogoCommand, StartAndExitDeleteTheSixTemporaryFilesOnly) {
+    const auto leaveLeftovers = [&] {
+        for (const std::string& path : FbLogoTempFiles(workspace.tempFolder).all())
+            writeFileAtomic(path, "left over");
+    };
+    const auto names = [&] {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
+            found.push_back(entry.path().filename().string());
+        return found;
+    };
+    writeFileAtomic(pathOf("keep.txt"), "not ours");
+    leaveLeftovers();
+    PrepareTemporaryFiles(workspace, MainWindowCaption());
+    EXPECT_EQ(names(), std::vector<std::string>{"keep.txt"});
+    leaveLeftovers();
+    DeleteTemporaryFiles(workspace);
+    EXPECT_EQ(names(), std::vector<std::string>{"keep.txt"});
 }
 
 TEST(ResizeJpegFile, StretchesByNearestNeighbourIntoAProgressiveJpeg) {

@@ -5,9 +5,9 @@
 
 namespace tessivo {
 
-// Start-up: sets up this run's temporary file names inside workspace.tempFolder
-// and deletes any of them left over from an earlier run. The caption of the
-// main window goes into the title line of the boot logo encoder.
+// Start-up: deletes any of the boot logo's temporary files inside
+// workspace.tempFolder left over from an earlier run. The caption of the main
+// window (MainWindowCaption) goes into the title line of the boot logo encoder.
 void PrepareTemporaryFiles(Workspace& workspace, const std::string& windowCaption);
 
 // Exit: deletes this run's temporary files.
