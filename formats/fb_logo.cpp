@@ -19,14 +19,12 @@ const char* const kShowQuestion =
     "Dies ist kein Fehler, sondern vom MediaPlayer und den im System installierten Codecs "
     "abhängig!";
 
-// Everything a run may leave in the temporary folder except the two tool names.
-void deleteIntermediates(const FbLogoTempFiles& files, const std::string& firstJpeg,
-                         const std::string& tempFolder) {
+// Everything a run may leave in the temporary folder. The encoder writes no
+// reconstructed pictures, so there are none to clear.
+void deleteIntermediates(const FbLogoTempFiles& files, const std::string& firstJpeg) {
     for (const std::string& path :
          {files.paramFile, files.ppmFile, files.jpegFile, files.statFile, firstJpeg})
         removeFile(path);
-    for (const char* name : {"q0.U", "q0.V", "q0.Y"})
-        removeFile(tempFolder + "/" + name);
 }
 
 // The steps up to the encoder; true when both tools ran to a good end. Stops early
@@ -34,8 +32,7 @@ void deleteIntermediates(const FbLogoTempFiles& files, const std::string& firstJ
 bool runSteps(const Bitmap& workBitmap, const FbLogoSetup& setup, const FbLogoTempFiles& files,
               const std::string& firstJpeg, const std::string& output, Interaction& ui) {
     const auto run = [&](const std::string& program, const std::vector<std::string>& arguments) {
-        return RunTool(program, arguments, setup.tempFolder, setup.toolTimeLimit, ui) ==
-               ToolOutcome::Succeeded;
+        return RunTool(program, arguments, setup.toolTimeLimit, ui) == ToolOutcome::Succeeded;
     };
     ui.setStatus("Erstelle temporäre JPEG Vorlage");
     writeScratchFile(firstJpeg, encodeJpeg(workBitmap, 100));
@@ -91,11 +88,11 @@ void WriteFbLogo(const std::string& templatePath, const Bitmap& workBitmap,
     try {
         made = runSteps(workBitmap, setup, files, firstJpeg, output, ui);
     } catch (...) {
-        deleteIntermediates(files, firstJpeg, setup.tempFolder);
+        deleteIntermediates(files, firstJpeg);
         throw;
     }
     ui.pause(500);
-    deleteIntermediates(files, firstJpeg, setup.tempFolder);
+    deleteIntermediates(files, firstJpeg);
 
     const bool cancelled = ui.cancelRequested();
     if (cancelled) {

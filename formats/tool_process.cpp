@@ -20,13 +20,11 @@ namespace {
 
 class SpawnSettings {
   public:
-    explicit SpawnSettings(const std::string& workingFolder) {
+    SpawnSettings() {
         posix_spawn_file_actions_init(&actions_);
         posix_spawnattr_init(&attributes_);
         posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
         posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
-        if (!workingFolder.empty())
-            posix_spawn_file_actions_addchdir_np(&actions_, workingFolder.c_str());
         // The window may ignore or block signals (SIGPIPE); the tool starts clean.
         sigset_t all, none;
         sigfillset(&all);
@@ -54,14 +52,13 @@ class SpawnSettings {
     throw Error("Systemfehler.  Code: " + std::to_string(code) + ".\r\n" + std::strerror(code));
 }
 
-pid_t start(const std::string& program, const std::vector<std::string>& arguments,
-            const std::string& workingFolder) {
+pid_t start(const std::string& program, const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(program.c_str()));
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    const SpawnSettings settings(workingFolder);
+    const SpawnSettings settings;
     pid_t pid = 0;
     const bool searchPath = program.find('/') == std::string::npos;
     const int code = searchPath ? posix_spawnp(&pid, program.c_str(), settings.actions(),
@@ -96,10 +93,9 @@ ToolOutcome killAndReap(pid_t pid, ToolOutcome outcome) {
 } // namespace
 
 ToolOutcome RunTool(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workingFolder, std::chrono::milliseconds timeLimit,
-                    Interaction& ui) {
+                    std::chrono::milliseconds timeLimit, Interaction& ui) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
-    const pid_t pid = start(program, arguments, workingFolder);
+    const pid_t pid = start(program, arguments);
     // A pidfd wakes the wait as soon as the tool ends; without one we poll.
     const int pidfd = static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
     ToolOutcome outcome;

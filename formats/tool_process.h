@@ -16,12 +16,11 @@ enum class ToolOutcome {
 
 // Runs a command-line tool without a shell: `program` (searched on PATH when it
 // holds no slash) gets `arguments` as argv[1..], standard input from /dev/null,
-// inherited standard output and error, no other open files, and runs in
-// `workingFolder`. While it runs, window events are processed and the cancel flag
+// inherited standard output and error, no other open files, in the current
+// directory of this program. While it runs, window events are processed and the cancel flag
 // is polled. Throws Error "Systemfehler.  Code: {errno}.\r\n{reason}" when the
 // program cannot be started.
 ToolOutcome RunTool(const std::string& program, const std::vector<std::string>& arguments,
-                    const std::string& workingFolder, std::chrono::milliseconds timeLimit,
-                    Interaction& ui);
+                    std::chrono::milliseconds timeLimit, Interaction& ui);
 
 } // namespace tessivo

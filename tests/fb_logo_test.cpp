@@ -55,8 +55,8 @@ Bitmap decodeAsReceiver(const std::string& stream, const std::string& folder, In
     const std::string planes = folder + "/planes.yuv";
     const auto outcome = RunTool(
         "ffmpeg",
-        {"-v", "error", "-i", stream, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-y", planes},
-        folder, 60s, ui);
+        {"-v", "error", "-i", stream, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-y", planes}, 60s,
+        ui);
     EXPECT_EQ(outcome, ToolOutcome::Succeeded);
     const Bytes yuv = readFile(planes);
     EXPECT_EQ(yuv.size(), 720u * 576 * 3 / 2);
@@ -148,6 +148,15 @@ TEST_F(FbLogo, MakesAStillTheReceiverShowsInTrueColours) {
         ADD_FAILURE() << problem;
 
     EXPECT_GE(psnr(decodeAsReceiver(output, place.path(), ui), picture), 38.0);
+}
+
+TEST_F(FbLogo, RelativeTemplatePathIsTakenFromTheCurrentDirectory) {
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(place.path());
+    WriteFbLogo("logo.bmp", logoPicture(), setup, ui);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(ui.status(), "Boot Logo \"logo_logo-fb.mpg\"erzeugt");
+    EXPECT_TRUE(fileExists(output));
 }
 
 TEST_F(FbLogo, CancelBeforeTheEncoderLeavesNothingBehind) {

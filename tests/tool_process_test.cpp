@@ -39,34 +39,34 @@ TEST_F(ToolProcess, ReportsHowTheToolEnded) {
         {"exec sleep 30", ToolOutcome::TimedOut},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(RunTool(script(c.body), {}, folder.path(), 300ms, ui), c.outcome) << c.body;
+        EXPECT_EQ(RunTool(script(c.body), {}, 300ms, ui), c.outcome) << c.body;
 }
 
 TEST_F(ToolProcess, CancelKillsTheToolWhileEventsArePumped) {
     const std::string pidFile = folder.path() + "/pid";
     ui.onPump = [&](int) { ui.cancel = fileSizeOf(pidFile) > 0; };
-    EXPECT_EQ(RunTool(script("echo $$ > pid.tmp; mv pid.tmp pid; exec sleep 60"), {}, folder.path(),
-                      120s, ui),
-              ToolOutcome::Cancelled);
+    const std::string body = "echo $$ > '" + pidFile + ".tmp'; mv '" + pidFile + ".tmp' '" +
+                             pidFile + "'; exec sleep 60";
+    EXPECT_EQ(RunTool(script(body), {}, 120s, ui), ToolOutcome::Cancelled);
     const Bytes pid = readFile(pidFile);
     EXPECT_EQ(::kill(std::stoi(std::string(pid.begin(), pid.end())), 0), -1) << "still running";
 }
 
-TEST_F(ToolProcess, ArgumentsReachTheToolVerbatimInItsWorkingFolder) {
-    const std::vector<std::string> arguments = {"a b", "\"quoted\"", "$HOME;rm -rf x", ""};
-    const std::string tool = script("pwd > out.txt; for a in \"$@\"; do echo \"[$a]\" >> out.txt; "
-                                    "done; if read line; then echo stdin >> out.txt; fi");
-    ASSERT_EQ(RunTool(tool, arguments, folder.path(), 5s, ui), ToolOutcome::Succeeded);
-    const Bytes text = readFile(folder.path() + "/out.txt");
-    EXPECT_EQ(std::string(text.begin(), text.end()),
-              folder.path() + "\n[a b]\n[\"quoted\"]\n[$HOME;rm -rf x]\n[]\n");
+TEST_F(ToolProcess, ArgumentsReachTheToolVerbatim) {
+    const std::string out = folder.path() + "/out.txt";
+    const std::vector<std::string> arguments = {out, "a b", "\"quoted\"", "$HOME;rm -rf x", ""};
+    const std::string tool = script("out=$1; shift; for a in \"$@\"; do echo \"[$a]\" >> \"$out\"; "
+                                    "done; if read line; then echo stdin >> \"$out\"; fi");
+    ASSERT_EQ(RunTool(tool, arguments, 5s, ui), ToolOutcome::Succeeded);
+    const Bytes text = readFile(out);
+    EXPECT_EQ(std::string(text.begin(), text.end()), "[a b]\n[\"quoted\"]\n[$HOME;rm -rf x]\n[]\n");
 }
 
 TEST_F(ToolProcess, ProgramThatCannotStartRaisesTheSystemError) {
     for (const std::string& program :
          {folder.path() + "/missing", std::string("no-such-tool-xyz")}) {
         try {
-            RunTool(program, {}, folder.path(), 1s, ui);
+            RunTool(program, {}, 1s, ui);
             ADD_FAILURE() << program;
         } catch (const Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind("Systemfehler.  Code: 2.\r\n", 0), 0u)
