@@ -3,7 +3,8 @@
 #include "imaging/error.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <array>
+#include <cstring>
 
 namespace tessivo {
 
@@ -56,6 +57,7 @@ void Bitmap::setPalette(std::vector<Colour> palette) {
     if (bpp_ > 8 || palette.empty() || palette.size() > limit)
         throw Error("Ungültige Farbpalette");
     palette_ = std::move(palette);
+    nearestCache_.clear();
 }
 
 Colour Bitmap::pixel(int x, int y) const {
@@ -92,6 +94,19 @@ std::uint8_t Bitmap::nearestIndex(Colour colour) const {
     return static_cast<std::uint8_t>(best);
 }
 
+std::uint8_t Bitmap::cachedNearestIndex(Colour colour) {
+    constexpr std::size_t kSlots = 4096;
+    colour &= 0xFFFFFFu;
+    if (nearestCache_.empty())
+        nearestCache_.assign(kSlots, 0);
+    std::uint64_t& slot = nearestCache_[(colour * 2654435761u) >> 20];
+    if ((slot >> 32) && (slot & 0xFFFFFFu) == colour)
+        return static_cast<std::uint8_t>(slot >> 24);
+    const std::uint8_t index = nearestIndex(colour);
+    slot = std::uint64_t(1) << 32 | std::uint64_t(index) << 24 | colour;
+    return index;
+}
+
 void Bitmap::setPixel(int x, int y, Colour colour) {
     std::uint8_t* p = row(y);
     switch (bpp_) {
@@ -104,7 +119,7 @@ void Bitmap::setPixel(int x, int y, Colour colour) {
         break;
     }
     case 8:
-        p[x] = nearestIndex(colour);
+        p[x] = cachedNearestIndex(colour);
         break;
     case 24:
         p += static_cast<std::size_t>(x) * 3;
@@ -123,10 +138,63 @@ void Bitmap::setPixel(int x, int y, Colour colour) {
 }
 
 void Bitmap::fill(Colour colour) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x)
-            setPixel(x, y, colour);
+    if (empty())
+        return;
+    // One pixel decides the bytes; the first row is copied into the others.
+    for (int x = 0; x < width_; ++x)
+        setPixel(x, 0, colour);
+    for (int y = 1; y < height_; ++y)
+        std::memcpy(row(y), row(0), stride_);
 }
+
+bool Bitmap::operator==(const Bitmap& other) const {
+    return width_ == other.width_ && height_ == other.height_ && bpp_ == other.bpp_ &&
+           data_ == other.data_ && palette_ == other.palette_ && transparent_ == other.transparent_;
+}
+
+namespace {
+
+// First-seen numbering of up to 256 colours (open addressing).
+class ColourNumbering {
+  public:
+    ColourNumbering() { keys_.fill(kFree); }
+    // The colour's number, or -1 when it would be the 257th colour.
+    int number(Colour colour) {
+        colour &= 0xFFFFFFu;
+        std::size_t slot = (colour * 2654435761u) >> 22;
+        while (keys_[slot] != kFree) {
+            if (keys_[slot] == colour)
+                return numbers_[slot];
+            slot = (slot + 1) & (kSlots - 1);
+        }
+        if (colours.size() == 256)
+            return -1;
+        keys_[slot] = colour;
+        numbers_[slot] = static_cast<std::uint8_t>(colours.size());
+        colours.push_back(colour);
+        return numbers_[slot];
+    }
+    std::vector<Colour> colours;
+
+  private:
+    static constexpr std::size_t kSlots = 1024;
+    static constexpr Colour kFree = 0xFFFFFFFFu;
+    std::array<Colour, kSlots> keys_;
+    std::array<std::uint8_t, kSlots> numbers_{};
+};
+
+// Index into the 6x6x6 cube: each channel on its own nearest step of 51.
+std::uint8_t cubeIndex(Colour c) {
+    const auto step = [](unsigned v) { return (v + 25) / 51; };
+    return static_cast<std::uint8_t>(step(redOf(c)) + 6 * step(greenOf(c)) + 36 * step(blueOf(c)));
+}
+
+// Nearer to white than to black (black on ties), as the squared distances decide.
+bool nearerToWhite(Colour c) {
+    return redOf(c) + greenOf(c) + blueOf(c) >= 383;
+}
+
+} // namespace
 
 Bitmap Bitmap::converted(int bitsPerPixel) const {
     if (empty())
@@ -138,57 +206,46 @@ Bitmap Bitmap::converted(int bitsPerPixel) const {
         out.palette_ = palette_;
         return out;
     }
-    if (bitsPerPixel > 8) {
-        const std::size_t step = static_cast<std::size_t>(bitsPerPixel) / 8;
-        for (int y = 0; y < height_; ++y) {
-            std::uint8_t* dst = out.row(y);
-            for (int x = 0; x < width_; ++x, dst += step) {
-                const Colour c = pixel(x, y);
-                dst[0] = static_cast<std::uint8_t>(blueOf(c));
-                dst[1] = static_cast<std::uint8_t>(greenOf(c));
-                dst[2] = static_cast<std::uint8_t>(redOf(c));
-            }
-        }
-        return out;
-    }
     if (bitsPerPixel == 8) {
         // Keep the colours exactly when they fit into a palette.
-        std::vector<Colour> colours;
-        std::unordered_map<Colour, std::uint8_t> index;
-        for (int y = 0; y < height_ && colours.size() <= 256; ++y)
-            for (int x = 0; x < width_; ++x) {
-                const Colour c = pixel(x, y);
-                if (index.try_emplace(c, static_cast<std::uint8_t>(colours.size())).second) {
-                    colours.push_back(c);
-                    if (colours.size() > 256)
-                        break;
-                }
+        ColourNumbering numbering;
+        bool fits = true;
+        for (int y = 0; y < height_ && fits; ++y) {
+            std::uint8_t* dst = out.row(y);
+            for (int x = 0; x < width_ && fits; ++x) {
+                const int n = numbering.number(pixel(x, y));
+                fits = n >= 0;
+                dst[x] = static_cast<std::uint8_t>(n);
             }
-        if (colours.size() <= 256) {
-            out.palette_ = colours;
-            for (int y = 0; y < height_; ++y) {
-                std::uint8_t* dst = out.row(y);
-                for (int x = 0; x < width_; ++x)
-                    dst[x] = index[pixel(x, y)];
-            }
+        }
+        if (fits) {
+            out.palette_ = std::move(numbering.colours);
             return out;
         }
         out.palette_ = colourCube();
-    }
-    // Conversions into palettised formats map repeated colours through a small cache.
-    std::unordered_map<Colour, Colour> cache;
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) {
-            const Colour c = pixel(x, y);
-            auto it = cache.find(c);
-            if (it == cache.end())
-                it = cache.emplace(c, out.nearestIndex(c)).first;
-            if (bitsPerPixel == 8) {
-                out.row(y)[x] = static_cast<std::uint8_t>(it->second);
-            } else if (it->second) {
-                out.row(y)[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
-            }
+        for (int y = 0; y < height_; ++y) {
+            std::uint8_t* dst = out.row(y);
+            for (int x = 0; x < width_; ++x)
+                dst[x] = cubeIndex(pixel(x, y));
         }
+        return out;
+    }
+    for (int y = 0; y < height_; ++y) {
+        std::uint8_t* dst = out.row(y);
+        if (bitsPerPixel == 1) {
+            for (int x = 0; x < width_; ++x)
+                if (nearerToWhite(pixel(x, y)))
+                    dst[x >> 3] |= static_cast<std::uint8_t>(0x80u >> (x & 7));
+            continue;
+        }
+        const std::size_t bytes = static_cast<std::size_t>(bitsPerPixel / 8);
+        for (int x = 0; x < width_; ++x, dst += bytes) {
+            const Colour c = pixel(x, y);
+            dst[0] = static_cast<std::uint8_t>(blueOf(c));
+            dst[1] = static_cast<std::uint8_t>(greenOf(c));
+            dst[2] = static_cast<std::uint8_t>(redOf(c));
+        }
+    }
     return out;
 }
 

@@ -61,9 +61,12 @@ class Bitmap {
 
     void fill(Colour colour);
 
-    bool operator==(const Bitmap&) const = default;
+    // Same size, format, pixels, palette and transparent colour.
+    bool operator==(const Bitmap& other) const;
 
   private:
+    std::uint8_t cachedNearestIndex(Colour colour);
+
     int width_ = 0;
     int height_ = 0;
     int bpp_ = 0;
@@ -71,6 +74,9 @@ class Bitmap {
     std::vector<std::uint8_t> data_;
     std::vector<Colour> palette_;
     std::optional<Colour> transparent_;
+    // Colours written into a palettised picture and their nearest index
+    // (bit 32 marks a used slot); emptied whenever the palette changes.
+    std::vector<std::uint64_t> nearestCache_;
 };
 
 } // namespace tessivo
