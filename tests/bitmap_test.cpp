@@ -49,3 +49,34 @@ TEST(Bitmap, AbsurdSizesAreRefused) {
     EXPECT_NO_THROW(Bitmap::checkSize(10000, 10000));
     EXPECT_TRUE(Bitmap().empty());
 }
+
+TEST(Bitmap, FastConversionsAgreeWithNearestColour) {
+    // More than 256 colours, so 8 bits falls back to the colour cube.
+    Bitmap b(64, 32, 24);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            b.setPixel(x, y, makeColour(x * 4 + y % 4, y * 8 + x % 8, (x * y * 7) & 0xFF));
+    const Bitmap eight = b.converted(8);
+    const Bitmap mono = b.converted(1);
+    ASSERT_EQ(eight.palette().size(), 216u);
+    Bitmap blackWhite(1, 1, 1);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const Colour c = b.pixel(x, y);
+            ASSERT_EQ(eight.row(y)[x], eight.nearestIndex(c)) << x << "," << y;
+            ASSERT_EQ(mono.pixel(x, y), blackWhite.palette()[blackWhite.nearestIndex(c)]);
+        }
+}
+
+TEST(Bitmap, PaletteWritesFollowAPaletteChange) {
+    Bitmap b(2, 1, 8);
+    b.setPalette({kBlack, kWhite});
+    b.setPixel(0, 0, makeColour(200, 200, 200));
+    EXPECT_EQ(b.row(0)[0], 1);
+    b.setPalette({kWhite, kBlack});
+    b.setPixel(1, 0, makeColour(200, 200, 200));
+    EXPECT_EQ(b.row(0)[1], 0);
+    b.fill(kBlack);
+    EXPECT_EQ(b.row(0)[0], 1);
+    EXPECT_EQ(b.row(0)[1], 1);
+}
