@@ -2,6 +2,9 @@
 // quantise to 236 colours) against libjpeg decoding the same file alone
 // (target: at most 1.3 times as long), and Quantize8Bit of a 720 x 576 picture
 // (target: at most 25 ms). Run with --benchmark_repetitions=5 for medians.
+// libjpeg alone is measured twice: into a buffer reused from run to run (pure
+// decoding), and into a buffer allocated for each run, as any decoder that
+// hands out a new 36 MB picture must.
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_support.h"
 #include "imaging/quantize.h"
@@ -64,15 +67,27 @@ Bitmap fitTemplate(const Bytes& file) {
     return Quantize8Bit(picture);
 }
 
+constexpr std::size_t kPhotoBytes = 4000u * 3000u * 3u;
+
 void BM_LibjpegDecode12MP(benchmark::State& state) {
     const Bytes& file = photoJpeg();
-    std::vector<std::uint8_t> pixels(4000u * 3000u * 3u);
+    std::vector<std::uint8_t> pixels(kPhotoBytes);
     for (auto _ : state) {
         libjpegDecode(file, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }
 BENCHMARK(BM_LibjpegDecode12MP)->Unit(benchmark::kMillisecond);
+
+void BM_LibjpegDecode12MPNewBuffer(benchmark::State& state) {
+    const Bytes& file = photoJpeg();
+    for (auto _ : state) {
+        std::vector<std::uint8_t> pixels(kPhotoBytes);
+        libjpegDecode(file, pixels);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+BENCHMARK(BM_LibjpegDecode12MPNewBuffer)->Unit(benchmark::kMillisecond);
 
 void BM_FitJpegTemplate12MP(benchmark::State& state) {
     const Bytes& file = photoJpeg();
@@ -81,22 +96,32 @@ void BM_FitJpegTemplate12MP(benchmark::State& state) {
 }
 BENCHMARK(BM_FitJpegTemplate12MP)->Unit(benchmark::kMillisecond);
 
-// Both in turn in one run; the counter is fitting time / decoding time (target <= 1.3).
+// All three in turn in one run; the counters are fitting time / decoding time
+// (target <= 1.3) against the reused and the new buffer.
 void BM_FitToDecodeRatio(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
     const Bytes& file = photoJpeg();
-    std::vector<std::uint8_t> pixels(4000u * 3000u * 3u);
-    double decode = 0, fit = 0;
+    std::vector<std::uint8_t> reused(kPhotoBytes);
+    double decodeReused = 0, decodeNew = 0, fit = 0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        libjpegDecode(file, pixels);
+        libjpegDecode(file, reused);
         const auto t1 = Clock::now();
-        benchmark::DoNotOptimize(fitTemplate(file));
+        {
+            std::vector<std::uint8_t> pixels(kPhotoBytes);
+            libjpegDecode(file, pixels);
+            benchmark::DoNotOptimize(pixels.data());
+        }
         const auto t2 = Clock::now();
-        decode += std::chrono::duration<double>(t1 - t0).count();
-        fit += std::chrono::duration<double>(t2 - t1).count();
+        benchmark::DoNotOptimize(fitTemplate(file));
+        const auto t3 = Clock::now();
+        decodeReused += seconds(t1 - t0);
+        decodeNew += seconds(t2 - t1);
+        fit += seconds(t3 - t2);
     }
-    state.counters["ratio"] = fit / decode;
+    state.counters["ratio_reused"] = fit / decodeReused;
+    state.counters["ratio_new"] = fit / decodeNew;
 }
 BENCHMARK(BM_FitToDecodeRatio)->Unit(benchmark::kMillisecond);
 
