@@ -77,6 +77,31 @@ struct Channel {
     }
 };
 
+// Our format for the file's depth and compression: 0 when we do not read that
+// pair, -1 when the depth is not one a BMP file has.
+int outputDepth(int bpp, std::uint32_t compression) {
+    const bool plain = compression == kRgb;
+    const bool fields = compression == kBitFields || compression == kAlphaBitFields;
+    switch (bpp) {
+    case 1:
+        return plain ? 1 : 0;
+    case 2:
+        return plain ? 8 : 0;
+    case 4:
+        return plain || compression == kRle4 ? 8 : 0;
+    case 8:
+        return plain || compression == kRle8 ? 8 : 0;
+    case 16:
+        return plain || fields ? 24 : 0;
+    case 24:
+        return plain ? 24 : 0;
+    case 32:
+        return plain || fields ? 32 : 0;
+    default:
+        return -1;
+    }
+}
+
 class Reader {
   public:
     Reader(const Bytes& data, const std::string& name) : data_(data), name_(name) {}
@@ -274,36 +299,9 @@ Bitmap Reader::decode() {
     width_ = static_cast<int>(width);
     height_ = static_cast<int>(height);
 
-    int outBpp = 0;
-    switch (bpp_) {
-    case 1:
-        outBpp = compression == kRgb ? 1 : 0;
-        break;
-    case 2:
-        outBpp = compression == kRgb ? 8 : 0;
-        break;
-    case 4:
-        outBpp = compression == kRgb || compression == kRle4 ? 8 : 0;
-        break;
-    case 8:
-        outBpp = compression == kRgb || compression == kRle8 ? 8 : 0;
-        break;
-    case 16:
-        outBpp = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields
-                     ? 24
-                     : 0;
-        break;
-    case 24:
-        outBpp = compression == kRgb ? 24 : 0;
-        break;
-    case 32:
-        outBpp = compression == kRgb || compression == kBitFields || compression == kAlphaBitFields
-                     ? 32
-                     : 0;
-        break;
-    default:
+    const int outBpp = outputDepth(bpp_, compression);
+    if (outBpp < 0)
         invalid();
-    }
     if (!outBpp)
         unsupported();
     if (compression == kRgb && bpp_ == 16)

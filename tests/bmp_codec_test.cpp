@@ -1,6 +1,7 @@
 #include "imaging/bmp_codec.h"
 #include "imaging/error.h"
 #include "support/image_magick.h"
+#include "support/picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -68,16 +69,6 @@ struct BmpFixture {
         return out;
     }
 };
-
-const Colour kRed = makeColour(255, 0, 0), kGreen = makeColour(0, 255, 0),
-             kBlue = makeColour(0, 0, 255);
-
-std::vector<Colour> rowColours(const Bitmap& b, int y) {
-    std::vector<Colour> out;
-    for (int x = 0; x < b.width(); ++x)
-        out.push_back(b.pixel(x, y));
-    return out;
-}
 
 // A picture with a different colour in every pixel that fits its format.
 Bitmap sample(int bpp, int width, int height) {

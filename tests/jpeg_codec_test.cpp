@@ -2,6 +2,7 @@
 #include "imaging/error.h"
 #include "imaging/jpeg_codec.h"
 #include "support/image_magick.h"
+#include "support/picture_checks.h"
 
 #include <gtest/gtest.h>
 
@@ -129,17 +130,10 @@ TEST(JpegCodec, EncodeRoundTripsCloselyFromEveryFormat) {
         for (int x = 0; x < 40; ++x)
             grey.row(y)[x] = static_cast<std::uint8_t>(x * 3 + y * 2);
     for (const Bitmap& input : {picture, picture.converted(32), grey}) {
-        const int bpp = input.bitsPerPixel();
         const Bitmap back = decodeJpeg(encodeJpeg(input, 100), "x.jpg");
-        ASSERT_EQ(back.bitsPerPixel(), 24);
+        ASSERT_EQ(back.bitsPerPixel(), 24) << input.bitsPerPixel();
         ASSERT_EQ(back.width(), 40);
-        int largest = 0;
-        for (int y = 0; y < 30; ++y)
-            for (int x = 0; x < 40; ++x)
-                for (int shift : {0, 8, 16})
-                    largest = std::max(largest, std::abs(int(back.pixel(x, y) >> shift & 0xFF) -
-                                                         int(input.pixel(x, y) >> shift & 0xFF)));
-        EXPECT_LE(largest, 8) << bpp;
+        EXPECT_LE(largestDifference(back, input), 8) << input.bitsPerPixel();
     }
     // A lower quality gives a smaller file.
     EXPECT_LT(encodeJpeg(picture, 30).size(), encodeJpeg(picture, 100).size());

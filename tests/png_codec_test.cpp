@@ -2,6 +2,7 @@
 #include "imaging/error.h"
 #include "imaging/png_codec.h"
 #include "support/image_magick.h"
+#include "support/picture_checks.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -49,16 +50,6 @@ Bytes makePng(std::uint32_t width, std::uint32_t height, int depth, int colourTy
     packed.resize(size);
     chunk(out, "IDAT", packed);
     chunk(out, "IEND", {});
-    return out;
-}
-
-const Colour kRed = makeColour(255, 0, 0), kGreen = makeColour(0, 255, 0),
-             kBlue = makeColour(0, 0, 255);
-
-std::vector<Colour> rowColours(const Bitmap& b, int y) {
-    std::vector<Colour> out;
-    for (int x = 0; x < b.width(); ++x)
-        out.push_back(b.pixel(x, y));
     return out;
 }
 

@@ -1,16 +1,15 @@
 #include "imaging/quantize.h"
 #include "imaging/stretch.h"
+#include "support/picture_checks.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace tessivo;
+using namespace tessivo::testing;
 
 namespace {
-
-const Colour kRed = makeColour(255, 0, 0), kGreen = makeColour(0, 255, 0),
-             kBlue = makeColour(0, 0, 255);
 
 std::set<Colour> coloursOf(const Bitmap& b) {
     std::set<Colour> out;
@@ -96,10 +95,7 @@ TEST(Quantize8Bit, FewColoursComeBackClose) {
         const Bitmap q = Quantize8Bit(b.converted(bpp));
         ASSERT_EQ(q.bitsPerPixel(), 8);
         for (int x : {8, 24, 40}) {
-            const Colour expected = b.pixel(x, 8), got = q.pixel(x, 8);
-            for (int shift : {0, 8, 16})
-                EXPECT_NEAR(int(got >> shift & 0xFF), int(expected >> shift & 0xFF), 6)
-                    << bpp << " x " << x;
+            EXPECT_LE(channelDifference(q.pixel(x, 8), b.pixel(x, 8)), 6) << bpp << " x " << x;
         }
     }
 }

@@ -1,6 +1,5 @@
 #include "support/image_magick.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -38,41 +37,27 @@ bool runConvert(const std::vector<std::string>& arguments) {
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-Colour RgbPixels::at(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
-    return makeColour(rgb[i], rgb[i + 1], rgb[i + 2]);
-}
-
-RgbPixels readWithImageMagick(const std::string& path) {
-    RgbPixels out;
+Bitmap readWithImageMagick(const std::string& path) {
+    Bitmap out;
     // A binary PPM carries the size in front of the samples.
     FILE* pipe =
         ::popen((commandLine({path, "-depth", "8", "ppm:-"}) + " 2>/dev/null").c_str(), "r");
     if (!pipe)
         return out;
-    int maxValue = 0;
-    if (std::fscanf(pipe, "P6 %d %d %d", &out.width, &out.height, &maxValue) == 3 &&
+    int width = 0, height = 0, maxValue = 0;
+    if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &maxValue) == 3 &&
         std::fgetc(pipe) != EOF) {
-        out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
-        if (std::fread(out.rgb.data(), 1, out.rgb.size(), pipe) != out.rgb.size())
-            out = RgbPixels();
+        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+        if (std::fread(rgb.data(), 1, rgb.size(), pipe) == rgb.size()) {
+            out = Bitmap(width, height, 24);
+            const std::uint8_t* p = rgb.data();
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x, p += 3)
+                    out.setPixel(x, y, makeColour(p[0], p[1], p[2]));
+        }
     }
     ::pclose(pipe);
     return out;
-}
-
-int largestDifference(const Bitmap& ours, const RgbPixels& theirs) {
-    if (ours.width() != theirs.width || ours.height() != theirs.height)
-        return -1;
-    int largest = 0;
-    for (int y = 0; y < ours.height(); ++y)
-        for (int x = 0; x < ours.width(); ++x) {
-            const Colour a = ours.pixel(x, y), b = theirs.at(x, y);
-            for (int shift : {0, 8, 16})
-                largest =
-                    std::max(largest, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
-        }
-    return largest;
 }
 
 } // namespace tessivo::testing

@@ -14,18 +14,8 @@ std::optional<std::string> imageMagickConvert();
 // Runs convert with the arguments (each passed as one word); true on success.
 bool runConvert(const std::vector<std::string>& arguments);
 
-// The file's pixels as ImageMagick decodes them: width x height x (r, g, b).
-struct RgbPixels {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-    Colour at(int x, int y) const;
-};
-RgbPixels readWithImageMagick(const std::string& path);
-
-// Largest difference of one channel between our picture and ImageMagick's pixels
-// (-1 when the sizes differ).
-int largestDifference(const Bitmap& ours, const RgbPixels& theirs);
+// The file as ImageMagick decodes it, as a 24-bit picture (empty on failure).
+Bitmap readWithImageMagick(const std::string& path);
 
 } // namespace tessivo::testing
 
