@@ -37,26 +37,34 @@ bool runConvert(const std::vector<std::string>& arguments) {
     return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-Bitmap readWithImageMagick(const std::string& path) {
-    Bitmap out;
+Colour RgbPixels::at(int x, int y) const {
+    const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 3;
+    return makeColour(rgb[i], rgb[i + 1], rgb[i + 2]);
+}
+
+RgbPixels readWithImageMagick(const std::string& path) {
+    RgbPixels out;
     // A binary PPM carries the size in front of the samples.
     FILE* pipe =
         ::popen((commandLine({path, "-depth", "8", "ppm:-"}) + " 2>/dev/null").c_str(), "r");
     if (!pipe)
         return out;
-    int width = 0, height = 0, maxValue = 0;
-    if (std::fscanf(pipe, "P6 %d %d %d", &width, &height, &maxValue) == 3 &&
+    int maxValue = 0;
+    if (std::fscanf(pipe, "P6 %d %d %d", &out.width, &out.height, &maxValue) == 3 &&
         std::fgetc(pipe) != EOF) {
-        std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-        if (std::fread(rgb.data(), 1, rgb.size(), pipe) == rgb.size()) {
-            out = Bitmap(width, height, 24);
-            const std::uint8_t* p = rgb.data();
-            for (int y = 0; y < height; ++y)
-                for (int x = 0; x < width; ++x, p += 3)
-                    out.setPixel(x, y, makeColour(p[0], p[1], p[2]));
-        }
+        out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+        if (std::fread(out.rgb.data(), 1, out.rgb.size(), pipe) != out.rgb.size())
+            out = RgbPixels();
     }
     ::pclose(pipe);
+    return out;
+}
+
+Bitmap RgbPixels::toBitmap() const {
+    Bitmap out(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            out.setPixel(x, y, at(x, y));
     return out;
 }
 
