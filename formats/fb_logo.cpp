@@ -2,6 +2,7 @@
 
 #include "formats/jpeg_resize.h"
 #include "formats/tool_process.h"
+#include "imaging/error.h"
 #include "imaging/file_io.h"
 #include "imaging/jpeg_codec.h"
 
@@ -78,6 +79,8 @@ void WriteFbLogo(const std::string& templatePath, const Bitmap& workBitmap,
     // Nothing to make: leave an earlier logo alone.
     if (workBitmap.empty() || templatePath.empty())
         return;
+    if (setup.tempFolder.empty())
+        throw Error("Es gibt keinen temporären Ordner für das Boot Logo");
     const std::string output = FbLogoOutputPath(templatePath);
     // A failed run must not leave the previous logo looking like a new one.
     removeFile(output);
