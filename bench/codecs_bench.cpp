@@ -5,10 +5,12 @@
 // libjpeg alone is measured twice: into a buffer reused from run to run (pure
 // decoding), and into a buffer allocated for each run, as any decoder that
 // hands out a new 36 MB picture must.
+#include "app/core/template_branches.h"
 #include "imaging/jpeg_codec.h"
 #include "imaging/jpeg_support.h"
 #include "imaging/quantize.h"
 #include "imaging/stretch.h"
+#include "support/fake_interaction.h"
 
 #include <benchmark/benchmark.h>
 
@@ -95,6 +97,24 @@ void BM_FitJpegTemplate12MP(benchmark::State& state) {
         benchmark::DoNotOptimize(fitTemplate(file));
 }
 BENCHMARK(BM_FitJpegTemplate12MP)->Unit(benchmark::kMillisecond);
+
+// The program's own JPEG branch of mode 1 on the same file, reading it from disk
+// and passing the picture on as a BMP of its format.
+void BM_Mode1JpegBranch12MP(benchmark::State& state) {
+    TemporaryFolder folder;
+    Workspace workspace;
+    workspace.graphicMode = 1;
+    workspace.templatePath = folder.path() + "/foto.jpg";
+    writeFileAtomic(workspace.templatePath, photoJpeg());
+    testing::FakeInteraction ui;
+    for (auto _ : state) {
+        workspace.workBitmap = Bitmap();
+        LoadBackgroundModeBranch(workspace, ui, ".jpg");
+        if (workspace.workBitmap.bitsPerPixel() != 8)
+            std::abort();
+    }
+}
+BENCHMARK(BM_Mode1JpegBranch12MP)->Unit(benchmark::kMillisecond);
 
 // All three in turn in one run; the counters are fitting time / decoding time
 // (target <= 1.3) against the reused and the new buffer.
