@@ -44,7 +44,9 @@ class CliBatch : public ::testing::Test {
   protected:
     TemporaryFolder work;
     TemporaryFolder temp;
-    Environment environment{work.path(), temp.path(), {}, {}};
+    // The program folder is where the encoder of the boot logo is built.
+    const std::string programs = std::string(TESSIVO_BINARY_DIR) + "/app/qt";
+    Environment environment{programs, temp.path(), {}, {}};
 
     std::string folder(const std::string& name) {
         const std::string path = work.path() + "/" + name;
@@ -87,8 +89,9 @@ struct TemplateCase {
 // gives the same bytes as loading and generating in the window.
 TEST_F(CliBatch, GeneratesTheBytesTheWindowWrites) {
     const Bitmap picture = gradient(97, 61);
-    const TemplateCase cases[] = {{0, "a.bmp"}, {1, "b.jpg"}, {2, "c.bmp"}, {3, "d.bmp"},
-                                  {5, "e.bmp"}, {6, "f.jpg"}, {7, "g.bmp"}, {8, "h.jpg"}};
+    const TemplateCase cases[] = {{0, "a.bmp"}, {1, "b.jpg"}, {2, "c.bmp"},
+                                  {3, "d.bmp"}, {4, "i.jpg"}, {5, "e.bmp"},
+                                  {6, "f.jpg"}, {7, "g.bmp"}, {8, "h.jpg"}};
     for (const TemplateCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string kind = fileKindOf(c.name);
@@ -101,7 +104,7 @@ TEST_F(CliBatch, GeneratesTheBytesTheWindowWrites) {
         tessivo::testing::FakeInteraction ui;
         Workspace workspace;
         workspace.graphicMode = c.mode;
-        workspace.programFolder = work.path();
+        workspace.programFolder = programs;
         workspace.tempFolder = temp.path();
         ui.openAnswers.push_back(viaWindow + "/" + c.name);
         LoadTemplate(workspace, ui);
@@ -194,4 +197,23 @@ TEST(CliProgram, ExitStatusOfUsageErrorsAndHelp) {
     EXPECT_EQ(status(""), 2);
     EXPECT_EQ(status("generate --mode 3 --edit sepia x.bmp"), 2);
     EXPECT_EQ(status("generate --mode 0 /nonexistent/x.bmp"), 1);
+}
+
+TEST_F(CliBatch, RadarFramesUseAGivenPalette) {
+    const std::string dir = folder("radar");
+    saveBmpFile(dir + "/frame.bmp", gradient(64, 64));
+    Bytes palette(768, 0);
+    palette[0] = palette[1] = palette[2] = 192; // only the transparent colour
+    writeFileAtomic(dir + "/shared.pal", palette);
+    Options options;
+    options.action = Action::Generate;
+    options.mode = 8;
+    options.palette = dir + "/shared.pal";
+    options.templates = {dir + "/frame.bmp"};
+    EXPECT_EQ(run(options), 0);
+    EXPECT_EQ(fileSizeOf(dir + "/frame_radar.pal"), -1);
+    const Bytes raw = readFile(dir + "/frame_radar.raw");
+    ASSERT_EQ(raw.size(), 4101u);
+    // Every colour the palette lacks is written as the transparent index.
+    EXPECT_EQ(std::count(raw.begin() + 5, raw.end(), 255), 4096);
 }

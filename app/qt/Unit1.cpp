@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDesktopServices>
 #include <QEventLoop>
 #include <QFileDialog>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
+#include <QUrl>
 
 namespace tessivo {
 
@@ -461,6 +463,10 @@ void TForm1::showMessage(const std::string& caption, const std::string& text) {
     QMessageBox box(QMessageBox::Information, qt(caption), messageText(text), QMessageBox::Ok,
                     this);
     box.exec();
+}
+
+void TForm1::openWithDefaultProgram(const std::string& path) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(qt(path)));
 }
 
 std::optional<std::string> TForm1::chooseOpenFile(const FileDialogRequest& request) {

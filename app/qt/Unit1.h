@@ -110,6 +110,7 @@ class TForm1 : public QMainWindow, public Interaction {
     void leaveBusyState() override { LeaveBusyState(); }
     bool askYesNo(const std::string& caption, const std::string& text) override;
     void showMessage(const std::string& caption, const std::string& text) override;
+    void openWithDefaultProgram(const std::string& path) override;
     std::optional<std::string> chooseOpenFile(const FileDialogRequest& request) override;
     std::optional<std::string> chooseSaveFile(const FileDialogRequest& request) override;
 
