@@ -21,16 +21,16 @@ int bitsPerPixelOf(const Bytes& bmp) {
 } // namespace
 
 void LoadScreenBitmap(Workspace& workspace, Interaction& ui, const std::string& path) {
-    if (fileExists(path))
-        LoadScreenBitmap(workspace, ui, readFile(path), fileNameOf(path));
+    if (!fileExists(path))
+        return;
+    const Bytes bmp = readFile(path);
+    LoadScreenBitmap(workspace, ui, decodeBmp(bmp, fileNameOf(path)), bitsPerPixelOf(bmp));
 }
 
-void LoadScreenBitmap(Workspace& workspace, Interaction& ui, const Bytes& bmp,
-                      const std::string& name) {
-    Bitmap picture = decodeBmp(bmp, name);
+void LoadScreenBitmap(Workspace& workspace, Interaction& ui, Bitmap picture, int fileBitsPerPixel) {
     StretchToSize(picture, kBackgroundWidth, kBackgroundHeight);
     // An 8-bit file keeps its own colours.
-    if (bitsPerPixelOf(bmp) != 8)
+    if (fileBitsPerPixel != 8)
         picture = Quantize8Bit(picture);
     if (ui.cancelRequested()) {
         ui.setStatus("Abbruch durch Benutzer");
@@ -39,8 +39,9 @@ void LoadScreenBitmap(Workspace& workspace, Interaction& ui, const Bytes& bmp,
     workspace.workBitmap = std::move(picture);
 }
 
-Bytes TemporaryBmp(const Bitmap& picture) {
-    return encodeBmp(picture);
+Bitmap ThroughTemporaryBmp(Bitmap picture) {
+    picture.setTransparentColour(std::nullopt);
+    return picture;
 }
 
 } // namespace tessivo

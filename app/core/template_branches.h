@@ -28,16 +28,18 @@ void ReportTemplate(const Workspace& workspace, Interaction& ui, const std::stri
 std::string LoadedText(const std::string& what, const std::string& path);
 // False, with the cancel flag set, when no file is at the template path.
 bool RequireTemplateFile(const Workspace& workspace, Interaction& ui);
-// The picture as the BMP file of its own format that a loader reads back
-// instead of a temporary file: its bits per pixel decide how the loader
-// converts it, and a transparent colour does not survive.
-Bytes TemporaryBmp(const Bitmap& picture);
+// The picture as a loader reads it back from a temporary BMP file of its own
+// format: our BMP writer and reader keep 1, 8, 24 and 32 bits per pixel and
+// the palette exactly, and a BMP file cannot hold a transparent colour. So the
+// round trip is done without touching the disk or copying the pixels.
+Bitmap ThroughTemporaryBmp(Bitmap picture);
 
 // Background picture loader: the BMP stretched to 720 x 576 and, unless the
 // file has 8 bits per pixel, quantised to at most 236 colours. Returns
 // silently when there is no file at `path`; `name` names the image in errors.
 void LoadScreenBitmap(Workspace& workspace, Interaction& ui, const std::string& path);
-void LoadScreenBitmap(Workspace& workspace, Interaction& ui, const Bytes& bmp,
-                      const std::string& name);
+// The same for a decoded picture; `fileBitsPerPixel` is the bits-per-pixel
+// field of the BMP file it came from.
+void LoadScreenBitmap(Workspace& workspace, Interaction& ui, Bitmap picture, int fileBitsPerPixel);
 
 } // namespace tessivo

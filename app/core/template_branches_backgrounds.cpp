@@ -7,21 +7,23 @@ namespace tessivo {
 
 void LoadBackgroundModeBranch(Workspace& workspace, Interaction& ui, const std::string& kind) {
     const std::string& path = workspace.templatePath;
-    const std::string name = fileNameOf(path);
     const bool bootLogo = workspace.graphicMode == 4;
     const std::string prefix = bootLogo ? "Boot Logo" : kModeCaptions[workspace.graphicMode];
     if (kind == ".bmp") {
         LoadScreenBitmap(workspace, ui, path);
         ReportTemplate(workspace, ui, LoadedText(prefix + " Bitmap Vorlage", path));
     } else if (kind == ".jpg" || kind == ".jpeg") {
-        LoadScreenBitmap(workspace, ui, TemporaryBmp(loadJpegFile(path)), name);
+        Bitmap jpeg = ThroughTemporaryBmp(loadJpegFile(path));
+        const int bitsPerPixel = jpeg.bitsPerPixel();
+        LoadScreenBitmap(workspace, ui, std::move(jpeg), bitsPerPixel);
         ReportTemplate(workspace, ui, LoadedText(prefix + " JPEG Vorlage", path));
     } else if (kind == ".png") {
         // The boot logo drops transparency; the backgrounds keep a transparent
         // colour, which the BMP round trip does not carry on.
-        const Bitmap png =
-            loadPngFile(path, bootLogo ? PngTransparency::Drop : PngTransparency::Keep);
-        LoadScreenBitmap(workspace, ui, TemporaryBmp(png), name);
+        Bitmap png = ThroughTemporaryBmp(
+            loadPngFile(path, bootLogo ? PngTransparency::Drop : PngTransparency::Keep));
+        const int bitsPerPixel = png.bitsPerPixel();
+        LoadScreenBitmap(workspace, ui, std::move(png), bitsPerPixel);
         if (!bootLogo)
             ui.setTemplateLabel("");
         ReportTemplate(workspace, ui, LoadedText(prefix + " PNG Vorlage", path));
