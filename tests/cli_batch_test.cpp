@@ -5,6 +5,7 @@
 #include "imaging/jpeg_codec.h"
 #include "support/fake_interaction.h"
 #include "support/loopback_ftp_server.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@ using namespace tessivo;
 using namespace tessivo::cli;
 
 namespace {
-
-Bitmap gradient(int width, int height) {
-    Bitmap picture(width, height, 24);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            picture.setPixel(x, y, makeColour(x * 255 / width, y * 255 / height, (x ^ y) & 0xFF));
-    return picture;
-}
 
 // Every file of a folder but the named template, with its bytes.
 std::map<std::string, Bytes> outputsIn(const std::string& folder, const std::string& templateName) {
@@ -88,7 +81,7 @@ struct TemplateCase {
 // The command line goes through the window's own commands: the same template
 // gives the same bytes as loading and generating in the window.
 TEST_F(CliBatch, GeneratesTheBytesTheWindowWrites) {
-    const Bitmap picture = gradient(97, 61);
+    const Bitmap picture = tessivo::testing::Gradient(97, 61);
     const TemplateCase cases[] = {{0, "a.bmp"}, {1, "b.jpg"}, {2, "c.bmp"},
                                   {3, "d.bmp"}, {4, "i.jpg"}, {5, "e.bmp"},
                                   {6, "f.jpg"}, {7, "g.bmp"}, {8, "h.jpg"}};
@@ -127,9 +120,9 @@ TEST_F(CliBatch, GeneratesTheBytesTheWindowWrites) {
 
 TEST_F(CliBatch, ABrokenTemplateFailsAloneAndTheOthersAreMade) {
     const std::string dir = folder("batch");
-    saveBmpFile(dir + "/one.bmp", gradient(20, 10));
+    saveBmpFile(dir + "/one.bmp", tessivo::testing::Gradient(20, 10));
     writeFileAtomic(dir + "/broken.jpg", std::string("\xFF\xD8\xFF\xE0 not really a jpeg"));
-    saveBmpFile(dir + "/two.bmp", gradient(10, 20));
+    saveBmpFile(dir + "/two.bmp", tessivo::testing::Gradient(10, 20));
     Options options;
     options.action = Action::Generate;
     options.mode = 1;
@@ -146,7 +139,7 @@ TEST_F(CliBatch, ABrokenTemplateFailsAloneAndTheOthersAreMade) {
 
 TEST_F(CliBatch, ExportsTheWorkingPicture) {
     const std::string dir = folder("export");
-    saveBmpFile(dir + "/in.bmp", gradient(30, 30));
+    saveBmpFile(dir + "/in.bmp", tessivo::testing::Gradient(30, 30));
     Options options;
     options.action = Action::Export;
     options.mode = 8;
@@ -201,7 +194,7 @@ TEST(CliProgram, ExitStatusOfUsageErrorsAndHelp) {
 
 TEST_F(CliBatch, RadarFramesUseAGivenPalette) {
     const std::string dir = folder("radar");
-    saveBmpFile(dir + "/frame.bmp", gradient(64, 64));
+    saveBmpFile(dir + "/frame.bmp", tessivo::testing::Gradient(64, 64));
     Bytes palette(768, 0);
     palette[0] = palette[1] = palette[2] = 192; // only the transparent colour
     writeFileAtomic(dir + "/shared.pal", palette);

@@ -4,21 +4,14 @@
 #include "support/image_magick.h"
 #include "support/picture_checks.h"
 
+#include "support/pictures.h"
+
 #include <gtest/gtest.h>
 
 using namespace tessivo;
 using namespace tessivo::testing;
 
 namespace {
-
-// A smooth picture with some detail, as JPEG is made for.
-Bitmap photoLike(int width, int height) {
-    Bitmap b(width, height, 24);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            b.setPixel(x, y, makeColour(x * 255 / width, y * 255 / height, (x + y) % 64 * 4));
-    return b;
-}
 
 std::string errorText(const Bytes& data) {
     try {
@@ -34,7 +27,7 @@ class JpegWithImageMagick : public ::testing::Test {
     void SetUp() override {
         REQUIRE_IMAGE_MAGICK();
         source = folder.path() + "/source.bmp";
-        saveBmpFile(source, photoLike(61, 47));
+        saveBmpFile(source, Gradient(61, 47));
     }
     // ImageMagick writes `name` from our source picture with the given options.
     std::string make(const std::string& name, std::vector<std::string> options) {

@@ -1,5 +1,6 @@
 #include "imaging/colour_reduction.h"
 #include "support/fake_interaction.h"
+#include "support/pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,14 +19,6 @@ Bitmap row(const std::vector<Colour>& colours) {
     return picture;
 }
 
-std::vector<Colour> pixels(const Bitmap& picture) {
-    std::vector<Colour> all;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            all.push_back(picture.pixel(x, y));
-    return all;
-}
-
 } // namespace
 
 TEST(PaletteReduction, EquallyNearColoursFollowTheRandomPick) {
@@ -40,7 +33,7 @@ TEST(PaletteReduction, EquallyNearColoursFollowTheRandomPick) {
             return pick;
         });
         ASSERT_EQ(out.bitsPerPixel(), 32);
-        EXPECT_EQ(pixels(out),
+        EXPECT_EQ(tessivo::testing::PixelsOf(out),
                   (std::vector<Colour>{kBlack, red100, makeColour(200, 0, 0), expected[pick]}))
             << pick;
         EXPECT_EQ(bounds, std::vector<unsigned>{3});

@@ -2,6 +2,8 @@
 #include "imaging/stretch.h"
 #include "support/picture_checks.h"
 
+#include "support/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,17 +11,7 @@
 using namespace tessivo;
 using namespace tessivo::testing;
 
-namespace {
-
-std::set<Colour> coloursOf(const Bitmap& b) {
-    std::set<Colour> out;
-    for (int y = 0; y < b.height(); ++y)
-        for (int x = 0; x < b.width(); ++x)
-            out.insert(b.pixel(x, y));
-    return out;
-}
-
-} // namespace
+namespace {} // namespace
 
 TEST(StretchToSize, FillsTheWholeSizeWithoutKeepingTheAspectRatio) {
     // Left half red, right half blue, bottom row green: the edges must land in
@@ -37,7 +29,7 @@ TEST(StretchToSize, FillsTheWholeSizeWithoutKeepingTheAspectRatio) {
     EXPECT_EQ(b.pixel(0, 569), kRed);
     EXPECT_EQ(b.pixel(0, 570), kGreen); // 6 of 576 rows for 1 of 100
     EXPECT_EQ(b.pixel(719, 575), kGreen);
-    EXPECT_EQ(coloursOf(b), (std::set<Colour>{kRed, kGreen, kBlue})); // never mixed
+    EXPECT_EQ(ColoursOf(b), (std::set<Colour>{kRed, kGreen, kBlue})); // never mixed
 }
 
 TEST(StretchToSize, TransparentColourStaysWhiteInEveryFormat) {

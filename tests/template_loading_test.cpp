@@ -7,6 +7,8 @@
 #include "support/image_magick.h"
 #include "support/workspace_fixture.h"
 
+#include "support/pictures.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -15,14 +17,6 @@ using namespace tessivo;
 using tessivo::testing::FakeInteraction;
 
 namespace {
-
-std::set<Colour> coloursOf(const Bitmap& picture) {
-    std::set<Colour> colours;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            colours.insert(picture.pixel(x, y));
-    return colours;
-}
 
 // 250 distinct colours, one per pixel of a 25 x 10 picture.
 Bitmap manyColours(int bitsPerPixel) {
@@ -139,7 +133,7 @@ TEST_F(TemplateLoading, JpegIsStretchedTo720x576AndQuantised) {
     ASSERT_EQ(picture.width(), 720);
     ASSERT_EQ(picture.height(), 576);
     EXPECT_EQ(picture.bitsPerPixel(), 8);
-    EXPECT_LE(coloursOf(picture).size(), 236u);
+    EXPECT_LE(tessivo::testing::ColoursOf(picture).size(), 236u);
     EXPECT_GT(redOf(picture.pixel(100, 570)), 150u);
     EXPECT_GT(blueOf(picture.pixel(620, 5)), 150u);
     EXPECT_EQ(ui.status(), "Shutdown Hintergrund JPEG Vorlage \"Foto.JPEG\" geladen");
@@ -148,16 +142,16 @@ TEST_F(TemplateLoading, JpegIsStretchedTo720x576AndQuantised) {
 }
 
 TEST_F(TemplateLoading, OnlyAn8BitBmpKeepsItsOwnColours) {
-    const std::set<Colour> own = coloursOf(manyColours(8));
+    const std::set<Colour> own = tessivo::testing::ColoursOf(manyColours(8));
     writeFileAtomic(pathOf("acht.bmp"), encodeBmp(manyColours(8)));
     writeFileAtomic(pathOf("voll.bmp"), encodeBmp(manyColours(24)));
 
     load(0, pathOf("acht.bmp"));
-    EXPECT_EQ(coloursOf(workspace.workBitmap), own);
+    EXPECT_EQ(tessivo::testing::ColoursOf(workspace.workBitmap), own);
     EXPECT_EQ(ui.status(), "Shutdown Hintergrund Bitmap Vorlage \"acht.bmp\" geladen");
     load(4, pathOf("voll.bmp"));
     EXPECT_EQ(workspace.workBitmap.width(), 720);
-    EXPECT_LE(coloursOf(workspace.workBitmap).size(), 236u);
+    EXPECT_LE(tessivo::testing::ColoursOf(workspace.workBitmap).size(), 236u);
     EXPECT_EQ(ui.status(), "Boot Logo Bitmap Vorlage \"voll.bmp\" geladen");
 
     // The bits per pixel sit elsewhere in a file with the old 12-byte core header.
@@ -165,7 +159,7 @@ TEST_F(TemplateLoading, OnlyAn8BitBmpKeepsItsOwnColours) {
     ASSERT_TRUE(tessivo::testing::runConvert(
         {pathOf("voll.bmp"), "-type", "palette", "BMP2:" + pathOf("kern.bmp")}));
     load(2, pathOf("kern.bmp"));
-    EXPECT_EQ(coloursOf(workspace.workBitmap), own);
+    EXPECT_EQ(tessivo::testing::ColoursOf(workspace.workBitmap), own);
 }
 
 TEST_F(TemplateLoading, PngTransparentColourDoesNotSurviveTheBmpRoundTrip) {

@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 #include <set>
+#include <vector>
 
 namespace tessivo::testing {
 
@@ -31,6 +32,24 @@ inline std::set<Colour> ColoursOf(const Bitmap& picture) {
         for (int x = 0; x < picture.width(); ++x)
             colours.insert(picture.pixel(x, y));
     return colours;
+}
+
+// Every pixel, row by row from the top-left.
+inline std::vector<Colour> PixelsOf(const Bitmap& picture) {
+    std::vector<Colour> pixels;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            pixels.push_back(picture.pixel(x, y));
+    return pixels;
+}
+
+// A smooth 24-bit picture with some detail, as photographs have.
+inline Bitmap Gradient(int width, int height) {
+    Bitmap picture(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, makeColour(x * 255 / width, y * 255 / height, (x + y) % 64 * 4));
+    return picture;
 }
 
 } // namespace tessivo::testing
