@@ -2,6 +2,7 @@
 
 #include "formats/palette_table.h"
 #include "formats/raw_image_header.h"
+#include "formats/writer_support.h"
 #include "imaging/file_io.h"
 
 #include <algorithm>
@@ -61,17 +62,6 @@ class StoredColour {
     const Bitmap& picture_;
     ChannelTable dim_;
 };
-
-std::string quoted(const std::string& text) {
-    return "\"" + text + "\"";
-}
-
-void save(const std::string& path, const Bytes& data, Interaction& ui) {
-    ui.setStatus("Speichere " + quoted(path));
-    writeFileAtomic(path, data);
-    ui.processEvents();
-    ui.pause(kPauseMs);
-}
 
 } // namespace
 
@@ -162,13 +152,11 @@ void WriteBackgroundRawPal(const Bitmap& picture, const std::string& templatePat
     if (!fileExists(templatePath) || picture.empty())
         return;
     ui.setCancelRequested(false);
-    ui.setStatus("Erzeuge " + quoted(caption) + " Hintergrund");
-    ui.processEvents();
-    ui.pause(kPauseMs);
+    AnnounceGeneration(caption, ui);
 
     if (const auto files = EncodeBackgroundRawPal(picture, graphicMode, ui)) {
-        save(siblingPath(templatePath, ".pal"), files->pal, ui);
-        save(siblingPath(templatePath, ".raw"), files->raw, ui);
+        SaveWithPause(siblingPath(templatePath, ".pal"), files->pal, ui);
+        SaveWithPause(siblingPath(templatePath, ".raw"), files->raw, ui);
     }
     ui.setStatus(ui.cancelRequested() ? kCancelled : "RAW/PAL Dateien erzeugt");
     ui.setCancelRequested(false);
@@ -182,8 +170,8 @@ Bitmap ReadBackgroundRawPal(const std::string& templatePath, int graphicMode, In
         ui.setCancelRequested(true);
         return Bitmap();
     };
-    const std::string rawName = quoted(fileNameOf(rawPath));
-    const std::string palName = quoted(fileNameOf(palPath));
+    const std::string rawName = Quoted(fileNameOf(rawPath));
+    const std::string palName = Quoted(fileNameOf(palPath));
     if (!fileExists(rawPath))
         return fail("RAW Vorlage " + rawName + " nicht gefunden");
     if (!fileExists(palPath))
@@ -228,7 +216,7 @@ Bitmap ReadBackgroundRawPal(const std::string& templatePath, int graphicMode, In
         ui.setStatus(kCancelled);
         return Bitmap();
     }
-    ui.setStatus("RAW/PAL Vorlage " + quoted(templatePath) + " geladen");
+    ui.setStatus("RAW/PAL Vorlage " + Quoted(templatePath) + " geladen");
     return picture;
 }
 

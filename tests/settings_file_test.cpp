@@ -125,14 +125,14 @@ TEST_F(SettingsFileTest, FirstSaveWritesBothSectionsInOrderOwnerOnly) {
 TEST_F(SettingsFileTest, RoundTripKeepsValuesAndUnknownKeys) {
     writeFileAtomic(file_, std::string("[ftp]\nDBOX2_USER=x\nMine=1\n[Tools]\nEditor=vi\n"));
     ReceiverSettings s;
-    s.host = "10.0.0.2";
+    s.host = "127.0.0.2";
     s.user = "";
     s.password = "!pass word#"; // scrambles to a leading blank
     s.pathScan = "/tmp/scan/";
     SaveSettings(file_, "maximized", s);
 
     const ReceiverSettings back = LoadSettings(file_);
-    EXPECT_EQ(back.host, "10.0.0.2");
+    EXPECT_EQ(back.host, "127.0.0.2");
     EXPECT_EQ(back.user, "");
     EXPECT_EQ(back.password, s.password);
     EXPECT_EQ(back.pathScan, "/tmp/scan/");
