@@ -28,7 +28,11 @@ class ScriptedUser {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
             dialogTitles.push_back(dialog->windowTitle());
+            // selectFile leaves the name field alone while it has the focus, so
+            // type the name as a user would.
             dialog->selectFile(file_);
+            if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit"))
+                name->setText(file_);
             QMetaObject::invokeMethod(dialog, "accept");
         } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
             messages.push_back(box->text());
